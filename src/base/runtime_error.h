@@ -2,6 +2,7 @@
 // The one error type of the program: a classic run-time error code.
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace velgra {
 
@@ -33,6 +34,14 @@ class RuntimeError : public std::exception {
   std::string detail_;
   std::string what_;
 };
+
+struct RecoverableError {
+  int code;
+  int column;  // that centres the message on its row
+  std::string_view message;
+};
+// The plain-words report of a recoverable code; nothing for a fatal one.
+const RecoverableError* FindRecoverable(int code);
 
 // Maps an errno value from a failed file or process call onto a run-time code.
 int ErrorCodeFromErrno(int err);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/fixed_text.h"
+#include "base/runtime_error.h"
 #include "base/number_format.h"
 #include "entry/data_reader.h"
 #include "forms/field_editor.h"
@@ -183,6 +184,8 @@ class KeyboardEntry {
     if (AskYesNo(screen_, keyboard_) != 'Y') return;
 
     screen_.Clear();
+    // After a failed write an empty name gives up the file, so the typed pairs are never lost.
+    bool failed = false;
     for (;;) {
       Show(5, 13, colours_.heading, " Enter complete filespec for data file (e.g. b:new.dta)");
       Show(20, 16, colours_.key, "Press F10 to accept data without saving on disk");
@@ -190,20 +193,43 @@ class KeyboardEntry {
       const FieldEdit edit = EditField(screen_, keyboard_, colours_, 7, 20, kNameWidth, TextMode);
       if (edit.endKey == scan::F10) return;
       const std::string name(TrimLeft(edit.text));
+      if (edit.endKey == 0 && name.empty() && failed) return;
       if (edit.endKey != 0 || name.empty()) {
         screen_.Beep();
         continue;
       }
       if (!os_.FileExists(name) || MayOverwrite(name)) {
-        WriteFile(name, n);
-        return;
+        try {
+          WriteFile(name, n);
+          return;
+        } catch (const RuntimeError& e) {
+          const RecoverableError* report = FindRecoverable(e.code());
+          if (!report) throw;
+          ShowWriteError(*report);
+          failed = true;
+          continue;
+        }
       }
-      screen_.SetColour(0, colours_.prompt);
-      screen_.PrintAt(17, 14, " Replace diskette (if desired) and re-enter filename ");
+      AskNameAgain();
       screen_.SetColour(7, 0);
       screen_.PrintAt(10, 1, Blanks(79));
       screen_.PrintAt(11, 1, Blanks(79));
     }
+  }
+
+  void AskNameAgain() {
+    screen_.SetColour(0, colours_.prompt);
+    screen_.PrintAt(17, 14, " Replace diskette (if desired) and re-enter filename ");
+  }
+
+  // Worded as the error trap words it, on the row the trap uses.
+  void ShowWriteError(const RecoverableError& report) {
+    screen_.SetColour(7, 0);
+    screen_.PrintAt(10, 1, Blanks(79));
+    screen_.PrintAt(11, 1, Blanks(79));
+    Show(10, report.column, colours_.error, report.message);
+    screen_.Beep();
+    AskNameAgain();
   }
 
   bool MayOverwrite(const std::string& name) {

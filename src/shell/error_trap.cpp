@@ -1,32 +1,8 @@
 #include "shell/error_trap.h"
 
-#include <array>
-
 #include "base/number_format.h"
 
 namespace velgra {
-namespace {
-
-constexpr std::array<RecoverableError, 10> kRecoverable = {{
-    {5, 20, "Illegal Fn Call -- check user function"},
-    {6, 20, "Overflow -- probably in user function"},
-    {53, 22, "No files found on the Data Directory"},
-    {61, 20, "Data disk is full -- use another disk"},
-    {64, 29, "Bad filename was used"},
-    {67, 10, "Too many files on data disk -- use another disk or directory"},
-    {70, 10, "Data disk is write-protected -- unprotect or use another disk"},
-    {71, 11, "Data drive door open or no disk inserted -- fix data drive"},
-    {72, 17, "Disk media error detected -- use another disk"},
-    {75, 16, "Path/file access error - probably a bad file name"},
-}};
-
-}  // namespace
-
-const RecoverableError* FindRecoverable(int code) {
-  for (const RecoverableError& e : kRecoverable)
-    if (e.code == code) return &e;
-  return nullptr;
-}
 
 bool ErrorTrap(Program& p, int code) {
   TextScreen& t = p.machine.text;

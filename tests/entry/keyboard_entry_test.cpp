@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -359,26 +360,52 @@ TEST_F(KeyboardEntryTest, F10AtTheFileNameAddsTheSetWithoutAFile) {
   EXPECT_EQ(screen.BeepCount() - beepsBefore, 4);
 }
 
-TEST_F(KeyboardEntryTest, WriteFailuresAreRunTimeErrorsAndAddNothing) {
+TEST_F(KeyboardEntryTest, AFailedWriteIsReportedAndTheNameAskedAgain) {
   struct Case {
     std::string name;
-    int code;
-  } cases[] = {{"no-such-dir/a.dta", errc::PathFileAccess}, {"full:a.dta", errc::DiskFull}};
+    std::string message;  // as the error trap words the code
+    int column;
+    std::string retry;  // empty: add the set without a file
+  } cases[] = {
+      {"no-such-dir/a.dta", "No files found on the Data Directory", 22, ""},
+      {"no-such-dir/a.dta", "No files found on the Data Directory", 22, "good.dta"},
+      {"full:a.dta", "Data disk is full -- use another disk", 20, "good.dta"},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " then \"" + c.retry + "\"");
+    std::remove((dir_ + "good.dta").c_str());
+    keys.Reset();
     Graph g;
-    TypePairs({"1,2"});
+    TypePairs({"1,2", "3.5,-4", "5,6"});
     keys.Type("ny");
     keys.Line(c.name);
-    try {
-      Run(g);
-      ADD_FAILURE() << c.name << " was written";
-    } catch (const RuntimeError& e) {
-      if (c.code == errc::DiskFull) {
-        EXPECT_EQ(e.code(), c.code);
-      }
+    const std::size_t retry = keys.Pending();  // the key that starts the second name
+    keys.Enter(c.retry);
+    const int beepsBefore = screen.BeepCount();
+
+    EXPECT_EQ(Run(g), keyboard_status::Done);
+    ASSERT_EQ(g.DataSetCount, 1);
+    EXPECT_EQ(PointsOf(g, 1), (std::vector<Point>{{1, 2}, {3.5f, -4}, {5, 6}}));
+    EXPECT_EQ(g.FreePoints, g.MaxPoints - 5);
+    EXPECT_EQ(keys.Pending(), 0u);
+    if (c.retry.empty()) {
+      EXPECT_FALSE(os.FileExists("good.dta"));
+    } else {
+      EXPECT_EQ(File("good.dta"), "1,2\r\n3.5,-4\r\n5,6\r\n");
     }
-    EXPECT_EQ(g.DataSetCount, 0) << c.name;
-    EXPECT_EQ(g.FreePoints, g.MaxPoints) << c.name;
+    // End of entry, the save question and the error.
+    EXPECT_EQ(screen.BeepCount() - beepsBefore, 3);
+
+    const TextScreen& s = At(retry);
+    EXPECT_EQ(Text(s, 10, 1, 79), std::string(static_cast<std::size_t>(c.column) - 1, ' ') +
+                                      c.message +
+                                      std::string(80 - c.column - c.message.size(), ' '));
+    EXPECT_EQ(Fg(s, 10, c.column), colours.error);
+    EXPECT_EQ(Text(s, 17, 14, 53), " Replace diskette (if desired) and re-enter filename ");
+    EXPECT_EQ(Text(s, 5, 13, 55), " Enter complete filespec for data file (e.g. b:new.dta)");
+    EXPECT_EQ(Text(s, 7, 20, static_cast<int>(c.name.size())), c.name);  // kept for correcting
+    EXPECT_EQ(s.CursorRow(), 7);
+    EXPECT_TRUE(s.CursorVisible());
   }
 }
 
