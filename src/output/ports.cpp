@@ -161,6 +161,60 @@ void WaitForLine(int fd, int bit, int timeoutMs, const std::string& port, const 
   }
 }
 
+// The bits of the character format: size and parity.
+constexpr tcflag_t kFormatBits = CSIZE | PARENB | PARODD | CMSPAR;
+
+// The format as the line carries it: the kind of parity counts only while parity is on.
+tcflag_t CharacterFormat(tcflag_t cflag) {
+  return cflag & ((cflag & PARENB) ? kFormatBits : static_cast<tcflag_t>(CSIZE));
+}
+
+std::string DescribeFormat(tcflag_t cflag) {
+  static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+  int bits = 5;
+  while (bits < 8 && kSizes[bits - 5] != (cflag & CSIZE)) ++bits;
+  std::string parity = "no";
+  if (cflag & PARENB) {
+    if (cflag & CMSPAR) parity = (cflag & PARODD) ? "mark" : "space";
+    else parity = (cflag & PARODD) ? "odd" : "even";
+  }
+  return std::to_string(bits) + " data bits and " + parity + " parity";
+}
+
+// Real serial lines have modem lines; a pseudo-terminal has none.
+bool IsSerialLine(int fd) {
+  int bits = 0;
+  return ::ioctl(fd, TIOCMGET, &bits) == 0;
+}
+
+// Sets the line to what the device takes. A device that is not a serial line may not carry the
+// character format (a pseudo-terminal carries 8 bits without parity): it keeps its own, with a
+// warning. A serial line that refuses the format is refused, as the plotter would read garbage.
+void SetLine(int fd, termios wanted, const std::string& port, const std::string& path,
+             std::string* warning) {
+  auto fail = [&](int code, const std::string& reason) {
+    ::close(fd);
+    throw PortError(code, port, path, reason);
+  };
+  // Linux answers EINVAL when the device takes none of the changes asked for.
+  const int first = ::tcsetattr(fd, TCSANOW, &wanted) == 0 ? 0 : errno;
+  if (first != 0 && first != EINVAL) fail(errc::DeviceIoError, Reason(first));
+  termios got{};
+  if (::tcgetattr(fd, &got) != 0) fail(errc::DeviceIoError, Reason(errno));
+  const tcflag_t want = CharacterFormat(wanted.c_cflag);
+  const tcflag_t have = CharacterFormat(got.c_cflag);
+  if (want == have) {
+    if (first != 0) fail(errc::DeviceIoError, Reason(first));
+    return;
+  }
+  if (IsSerialLine(fd)) fail(errc::DeviceIoError, "does not take " + DescribeFormat(want));
+  wanted.c_cflag = (wanted.c_cflag & ~kFormatBits) | (got.c_cflag & kFormatBits);
+  if (::tcsetattr(fd, TCSANOW, &wanted) != 0) fail(errc::DeviceIoError, Reason(errno));
+  if (warning)
+    *warning = port + " (" + path + ") takes " + DescribeFormat(have) + ", not " +
+               DescribeFormat(want);
+}
+
 }  // namespace
 
 PortError::PortError(int code, std::string port, std::string path, std::string reason)
@@ -234,7 +288,7 @@ void ConfigureTermios(termios& t, const SerialSettings& settings) {
 }
 
 std::unique_ptr<TextWriter> OpenPlotterPort(std::string_view deviceName, const std::string& path,
-                                            int timeoutMs) {
+                                            int timeoutMs, std::string* warning) {
   const std::size_t colon = deviceName.find(':');
   const std::string port(deviceName.substr(0, colon));
   const std::string_view settingsText =
@@ -253,11 +307,7 @@ std::unique_ptr<TextWriter> OpenPlotterPort(std::string_view deviceName, const s
   const bool terminal = serialName && ::tcgetattr(fd, &t) == 0;
   if (terminal) {
     ConfigureTermios(t, settings);
-    if (::tcsetattr(fd, TCSANOW, &t) != 0) {
-      const int err = errno;
-      ::close(fd);
-      throw PortError(errc::DeviceIoError, port, path, Reason(err));
-    }
+    SetLine(fd, t, port, path, warning);
     if (settings.rtsOff) {
       int rts = TIOCM_RTS;
       ::ioctl(fd, TIOCMBIC, &rts);  // a device without modem lines has no RTS to drop

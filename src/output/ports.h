@@ -67,8 +67,10 @@ class PortError : public RuntimeError {
 // through termios, with CTS flow control; a device or file that is not a terminal is written as
 // it is. Writing waits while the device takes nothing, but at most the CTS time of the settings
 // (65535 ms for a parallel port) without progress; then PortError(DeviceTimeout). timeoutMs,
-// when given, replaces that wait (tests).
+// when given, replaces that wait (tests). A terminal that is not a serial line and cannot carry
+// the character format keeps its own; *warning, when given, then says so (a serial line that
+// cannot is a PortError).
 std::unique_ptr<TextWriter> OpenPlotterPort(std::string_view deviceName, const std::string& path,
-                                            int timeoutMs = -1);
+                                            int timeoutMs = -1, std::string* warning = nullptr);
 
 }  // namespace velgra

@@ -125,6 +125,64 @@ TEST_F(PlotterPort, PseudoTerminalReceivesTheWholePlot) {
   EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
 }
 
+// A pseudo-terminal cannot carry 7 bits with space parity; the second open asks it for nothing
+// it can change, which Linux answers with EINVAL.
+TEST_F(PlotterPort, PseudoTerminalTakesPlotAfterPlot) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
+  os.env["VELGRA_COM1"] = pty.path;
+  DataSet& d = graph.NewDataSetRecord();
+  d.pen = 1, d.lineCode = 7, d.curveCode = 0, d.structureText = "1,2";
+  const int first = graph.NextPointIndex();
+  for (int i = 0; i < 20; ++i) {
+    graph.points.X[first + i] = static_cast<float>(i) / 2;
+    graph.points.Y[first + i] = static_cast<float>(i % 5);
+  }
+  graph.CommitDataSet(20);
+  for (int plot = 1; plot <= 3; ++plot) {
+    SCOPED_TRACE("plot " + std::to_string(plot));
+    ChoosePlotterOnCom1(keyboard);
+    std::string received;
+    bool done = false;
+    {
+      // Joined even when the plot throws.
+      std::jthread reader([&] { received = pty.ReadUntil("SM;PU;SP 0;IN;PA 0, 0;\r\n"); });
+      done = PlotOutput(session);
+    }
+    EXPECT_TRUE(done) << TrimmedRow(10) << " / " << TrimmedRow(12);
+    EXPECT_EQ(received, MemoryPlot());  // at the speed the menu set
+    EXPECT_TRUE(keyboard.keys.empty());
+  }
+}
+
+TEST(PlotterPortLine, APseudoTerminalKeepsItsFormatWithAWarning) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
+  const std::string device = "COM1:" + std::string(SerialLineSettings);
+  for (int open = 1; open <= 2; ++open) {
+    std::string warning;
+    auto port = OpenPlotterPort(device, pty.path, 1000, &warning);
+    EXPECT_EQ(warning, "COM1 (" + pty.path +
+                           ") takes 8 data bits and no parity, not 7 data bits and space parity")
+        << "open " << open;
+    port->Write("IN;\r\n");
+    port->Close();
+    EXPECT_EQ(pty.ReadUntil("IN;\r\n"), "IN;\r\n");
+  }
+  // What the device does take is set: the speed and the raw line.
+  termios t{};
+  ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
+
+  // A format the device carries gives no warning.
+  std::string warning = "untouched";
+  OpenPlotterPort("COM1:1200,N,8,1,CS0,DS0", pty.path, 1000, &warning)->Close();
+  EXPECT_EQ(warning, "untouched");
+  ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B1200));
+}
+
 TEST(SerialSettings, TermiosOfTheClassicSettings) {
   termios t{};
   t.c_cflag = CS8 | PARODD | CSTOPB | HUPCL;
