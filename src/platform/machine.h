@@ -1,5 +1,8 @@
 #pragma once
 // The machine the program runs on: the devices of the running front end.
+#include <string>
+#include <string_view>
+
 #include "platform/clock.h"
 #include "platform/graphics_screen.h"
 #include "platform/keyboard.h"
@@ -28,6 +31,9 @@ class FrontEnd {
   virtual void Present() = 0;
   // Whether an interactive shell can be run (not under a key script).
   virtual bool Interactive() = 0;
+  // A line for the user's own screen once the program has left the terminal, where a screen of
+  // the program's own is gone; front ends that keep the last screen need not show it.
+  virtual void Farewell(std::string_view text) {}
 };
 
 struct Machine {
@@ -48,7 +54,9 @@ class FakeFrontEnd : public FrontEnd {
   void Resume() override { ++resumes; }
   void Present() override {}
   bool Interactive() override { return false; }
+  void Farewell(std::string_view text) override { farewell = text; }
   DisplayInfo info;
+  std::string farewell;
   int suspends = 0, resumes = 0;
 };
 

@@ -116,8 +116,10 @@ void Goodbye(Program& p) {
   TextScreen& t = p.machine.text;
   ClearText(p);
   t.SetColour(p.colours.prompt, 0);
-  t.PrintAt(10, 30, "Goodbye from VELGRA");
+  constexpr std::string_view kGoodbye = "Goodbye from VELGRA";
+  t.PrintAt(10, 30, kGoodbye);
   p.machine.front.Present();
+  p.machine.front.Farewell(kGoodbye);
 }
 
 void ReportFatal(Program& p, int code, const std::string& detail) {

@@ -16,6 +16,8 @@ TEST(Quit, ASavedGraphSaysGoodbyeAtOnce) {
   EXPECT_EQ(rig.Fg(10, 30), 14);
   for (int r : {1, 9, 11, 13, 24}) EXPECT_EQ(Trim(rig.Row(r)), "") << r;
   EXPECT_EQ(rig.text.BeepCount(), 0);
+  // For the terminal, which drops the program's screen at exit.
+  EXPECT_EQ(rig.front.farewell, "Goodbye from VELGRA");
 }
 
 struct Unsaved {
@@ -39,6 +41,7 @@ TEST(Quit, AnUnsavedGraphAsksFirstAndNoKeepsIt) {
   EXPECT_EQ(u.rig.Fg(13, 20), 14);
   EXPECT_EQ(u.rig.text.BeepCount(), 2);  // the warning and the "x"
   EXPECT_EQ(u.p.graph.DataSetCount, 3);
+  EXPECT_EQ(u.rig.front.farewell, "");
 }
 
 TEST(Quit, AnUnsavedGraphEndsOnYes) {

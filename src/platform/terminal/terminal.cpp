@@ -808,6 +808,8 @@ class TerminalFrontEnd : public FrontEnd {
   void Resume() override { t_.Resume(); }
   void Present() override { t_.Present(); }
   bool Interactive() override { return true; }
+  void Farewell(std::string_view text) override { farewell = text; }
+  std::string farewell;  // printed once the terminal is restored
 
  private:
   Terminal& t_;
@@ -913,12 +915,16 @@ int RunOnTerminal(const Options& options, const std::function<int(Machine&)>& pr
   TerminalFrontEnd front(*term);
   text.SetBeepHandler([&t = *term] { t.Bell(); });
   Machine machine{text, graphics, keyboard, clock, os, sound, front};
+  int status = 0;
   try {
     term->Start();
-    return program(machine);
+    status = program(machine);
   } catch (const ProgramExit& e) {
-    return e.status;
+    status = e.status;
   }
+  term.reset();  // back on the user's own screen
+  if (!front.farewell.empty()) std::cout << front.farewell << '\n' << std::flush;
+  return status;
 }
 
 int RunKeyTest(const Options& options) {

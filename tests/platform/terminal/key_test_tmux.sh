@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs `velgra --key-test` in a detached tmux and checks what VELGRA makes of real key presses,
-# the too-small message on a resize, leaving with Esc Esc Esc and the terminal modes afterwards.
+# the too-small message on a resize, leaving with Esc Esc Esc and the terminal modes afterwards;
+# then the program itself, quit with F10, and its goodbye line left on the user's screen.
 # usage: key_test_tmux.sh PATH_TO_VELGRA
 # Exit status: 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
@@ -112,10 +113,28 @@ elif grep -Eq -- '-icanon|-echo |-isig|-opost' "$work/stty"; then
   fail "the terminal was not restored: $(grep -Eo -- '-(icanon|echo|isig|opost)' "$work/stty" | tr '\n' ' ')"
 fi
 
+# The program: past the title, F10 at the options menu. Its own screen is gone afterwards, so
+# the goodbye must come right before the shell's line.
+tm kill-server >/dev/null 2>&1
+tm new-session -d -x 100 -y 30 sh -c '"$1"; echo "velgra ended: $?"; sleep 60' sh "$velgra" ||
+  { echo "FAIL: cannot start tmux for the program"; exit 1; }
+tm set -s escape-time 10 >/dev/null
+if ! wait_for 'A Program for Scientific Plots'; then
+  fail "the title screen did not appear"
+else
+  tm send-keys Enter
+  check "the options menu" 'OPTIONS MENU'
+  tm send-keys F10
+  check "quitting with F10" '^velgra ended: 0$'
+  if ! screen | grep -B1 '^velgra ended' | head -1 | grep -q '^Goodbye from VELGRA$'; then
+    fail "no goodbye line on the user's screen after the program ended"
+  fi
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "--- screen ---"
   screen
   exit 1
 fi
-echo "PASS: key test in tmux"
+echo "PASS: key test and goodbye in tmux"
 exit 0
