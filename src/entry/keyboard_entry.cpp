@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/fixed_text.h"
-#include "base/runtime_error.h"
 #include "base/number_format.h"
+#include "base/runtime_error.h"
 #include "entry/data_reader.h"
 #include "forms/field_editor.h"
 #include "model/graph_file.h"
