@@ -26,7 +26,6 @@ constexpr int kPenField = 1, kWidthField = 2, kHeightField = 3, kAnchorXField = 
 constexpr std::string_view kPickHint = " Press F2  to pick caption coordinates from graph";
 constexpr std::string_view kPlotEdge = "At plot edge -- no room for caption";
 constexpr std::string_view kBeyondEdge = "String will extend beyond graph edge";
-constexpr std::string_view kJustifications = "LBLMLTRBRMRT";
 
 // Widest letters across the whole x axis at a character width of 1 percent.
 constexpr float kLettersPerPercent = 67;
@@ -177,7 +176,7 @@ class CaptionFormRun {
     switch (n) {
       case kPenField: {
         const double pen = std::nearbyint(LeadingValue(text));
-        if (!(pen >= 1 && pen <= graph_.MaxPen)) return false;
+        if (!IsPen(pen, graph_.MaxPen)) return false;
         w_.pen = RoundToInt16(pen);
         return true;
       }
@@ -190,7 +189,7 @@ class CaptionFormRun {
         return CheckAnchor(text, setup_.yAxisType, setup_.yMin, setup_.yMax,
                            setup_.axisWindow.yLo, w_.anchorY);
       case kJustificationField:
-        if (text.size() != 2 || kJustifications.find(text) == std::string_view::npos) return false;
+        if (!IsJustification(text)) return false;
         w_.justification = text;
         return true;
       default: return CheckText(text);

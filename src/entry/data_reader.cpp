@@ -86,24 +86,68 @@ class DataLines {
  public:
   enum Result { Line, End, Unreadable };
 
-  explicit DataLines(std::unique_ptr<TextReader> reader) : reader_(std::move(reader)) {}
+  DataLines(std::unique_ptr<TextReader> reader, DataFileFault& fault)
+      : reader_(std::move(reader)), fault_(fault) {}
 
   Result Next(std::string& line) {
     if (reader_->AtEnd()) return End;
+    ++number_;
     try {
       line = reader_->ReadLine();
     } catch (const std::bad_alloc&) {
-      return Unreadable;
+      return Refuse("the line is too long to be read");
     } catch (const std::length_error&) {
-      return Unreadable;
+      return Refuse("the line is too long to be read");
     }
-    if (line.size() > MaxDataLineLength || line.find('\0') != std::string::npos) return Unreadable;
+    if (line.size() > MaxDataLineLength)
+      return Refuse("the line is longer than " + std::to_string(MaxDataLineLength) + " characters");
+    if (line.find('\0') != std::string::npos) return Refuse("the line holds a NUL byte -- not a text file");
     return Line;
   }
 
+  // The file as a whole is at fault.
+  void Whole(const std::string& reason) {
+    fault_.line = 0;
+    fault_.reason = reason;
+  }
+  // The line just read is at fault.
+  void Fault(const std::string& reason) {
+    fault_.line = number_;
+    fault_.reason = reason;
+  }
+
  private:
+  Result Refuse(const std::string& reason) {
+    Fault(reason);
+    return Result::Unreadable;
+  }
   std::unique_ptr<TextReader> reader_;
+  DataFileFault& fault_;
+  int number_ = 0;
 };
+
+// Why a data line does not split into numbers: the first token that is none.
+std::string BadNumberReason(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsSeparator(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsSeparator(line[i])) ++i;
+    const std::string_view token = line.substr(start, i - start);
+    float v = 0;
+    if (!token.empty() && !IsNumber(token, v)) {
+      const std::string shown(token.substr(0, 20));
+      return "\"" + shown + (token.size() > 20 ? "..." : "") + "\" is not a number";
+    }
+  }
+  return "a bad number";
+}
+
+// total: the points the file holds, -1 when reading stopped before the end.
+std::string CutReason(std::int64_t total, int room) {
+  std::string held = total >= 0 ? "its " + std::to_string(total) + " points" : "its points";
+  return "no room for all " + held + " -- the first " + std::to_string(room) + " were kept";
+}
 
 // Points read and not yet stored; the model is touched only when the whole read succeeded.
 struct Staged {
@@ -144,17 +188,25 @@ int ReadListLayout(DataLines& lines, bool alternating, int room, Staged& staged)
     if (r == DataLines::Unreadable) return data_status::BadListLine;
     if (!IsDataLine(line)) continue;
     const SplitLine split = ParseNumberLine(line, 0, work);
-    if (split.bad || split.tooMany) return data_status::BadListLine;
+    if (split.bad || split.tooMany) {
+      lines.Fault(split.bad ? BadNumberReason(line)
+                            : "more than " + std::to_string(MaxLineNumbers) + " numbers on the line");
+      return data_status::BadListLine;
+    }
     for (int i = 1; i <= split.count && numbers.size() < keep; ++i) numbers.push_back(work[i]);
     total += split.count;
   }
-  if (total % 2 != 0) return data_status::OddCount;
+  if (total % 2 != 0) {
+    lines.Whole("an odd count of numbers (" + std::to_string(total) + ") -- x and y values must pair up");
+    return data_status::OddCount;
+  }
 
   int status = data_status::Complete;
   std::int64_t n = total / 2;
   if (n > room) {
     n = room;
     status = data_status::Cut;
+    lines.Whole(CutReason(total / 2, room));
   }
   staged.Reserve(static_cast<std::size_t>(n));
   for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
@@ -185,13 +237,22 @@ int ReadLineLayout(DataLines& lines, const DataSet& record, bool errorBars, int 
     if (r == DataLines::End) return data_status::Complete;
     if (r == DataLines::Unreadable) return bad;
     if (!IsDataLine(line)) continue;
-    if (k == room) return data_status::Cut;
+    if (k == room) {
+      lines.Fault(CutReason(-1, room));
+      return data_status::Cut;
+    }
     if (errorBars) {
       const ErrorBarLine p = ParseErrorBarLine(line);
-      if (p.code != 0) return bad;
+      if (p.code != 0) {
+        lines.Fault("a bad error-bar line -- X(-xm,xp),Y(-ym,yp) expected");
+        return bad;
+      }
       staged.Add(p.x, p.y, p.lowerX, p.upperX, p.lowerY, p.upperY);
     } else {
-      if (ParseNumberLine(line, wanted, work).bad) return bad;
+      if (ParseNumberLine(line, wanted, work).bad) {
+        lines.Fault(BadNumberReason(line));
+        return bad;
+      }
       staged.Add(column(work, xColumn), column(work, yColumn));
     }
     ++k;
@@ -267,26 +328,34 @@ ErrorBarLine ParseErrorBarLine(std::string_view line) {
   return p;
 }
 
-int ReadDataFile(Graph& graph, Os& os, TextScreen& screen, const ColourRoles& colours) {
+int ReadDataFile(Graph& graph, Os& os, TextScreen& screen, const ColourRoles& colours,
+                 DataFileFault* faultOut) {
+  DataFileFault unused;
+  DataFileFault& fault = faultOut ? *faultOut : unused;
+  fault = DataFileFault{};
+  const auto noRoom = [&fault] {
+    fault.reason = "no room is left for another data set";
+    return data_status::Cut;
+  };
   screen.Clear();
   screen.SetCursorVisible(false);
   screen.SetColour(colours.prompt, 0);
   screen.PrintAt(10, 31, "Processing data . . .");
   screen.SetColour(7, 0);
 
-  // After a cut the free count can be below zero; then not even an empty set has its entries.
-  if (graph.DataSetCount >= graph.MaxDataSets) return data_status::Cut;
+  if (graph.DataSetCount >= graph.MaxDataSets) return noRoom();
   const int s = graph.NextPointIndex();
   const int storeRoom = graph.MaxPoints + 2 - s;
-  if (s < 1 || storeRoom < 0) return data_status::Cut;
+  // Even an empty set takes the two entries beside its points.
+  if (s < 1 || storeRoom < 0 || graph.FreePoints < 2) return noRoom();
 
   const DataSet& record = graph.dataSet(graph.DataSetCount + 1);
   const bool withLimits = HasErrorBars(record);
-  int room = std::min(graph.FreePoints, storeRoom);
+  int room = std::min(graph.FreePoints - 2, storeRoom);
   if (withLimits) room = std::min({room, graph.FreeLimits, graph.MaxLimits - graph.LimitCount});
   room = std::max(room, 0);
 
-  DataLines lines(os.OpenRead(std::string(record.fileName.Trimmed())));
+  DataLines lines(os.OpenRead(std::string(record.fileName.Trimmed())), fault);
   Staged staged;
   staged.withLimits = withLimits;
   int status = 0;

@@ -3,6 +3,7 @@
 // from given columns, optionally with error bars), the number splitter shared with keyboard
 // entry, and the sort and equal-x check that a cubic spline needs.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "forms/colour_roles.h"
@@ -55,8 +56,16 @@ inline constexpr int BadListLine = 5;      // a bad number (or more than 99) in 
 // A line with a NUL byte (not a text file) or of more than MaxDataLineLength characters makes the
 // file bad with the layout's bad-line status. When not even an empty set fits (no record left,
 // or no room left in the PointStore) the status is Cut and nothing is added.
+// A file that fits only in part is cut to the free space less the two entries every set takes
+// beside its points, so the free count never goes below zero.
+// `fault`, when given, is set to where and why on any status but Complete.
 inline constexpr std::size_t MaxDataLineLength = 32767;
-int ReadDataFile(Graph& graph, Os& os, TextScreen& screen, const ColourRoles& colours);
+struct DataFileFault {
+  int line = 0;  // the file line at fault, counted from 1; 0 when it is the file as a whole
+  std::string reason;
+};
+int ReadDataFile(Graph& graph, Os& os, TextScreen& screen, const ColourRoles& colours,
+                 DataFileFault* fault = nullptr);
 
 // For a cubic spline through set `set`: sorts its points by x when they are not in order
 // (each y moving with its x) and tells whether two neighbouring x values are equal.

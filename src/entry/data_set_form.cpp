@@ -93,7 +93,7 @@ class AttributeForm {
   bool SymbolOrArrow() const { return LineCodeText(true, w_.lineCode).isSymbol || Arrow(); }
 
   // A curve through the points (or an arrow) needs a line to draw it.
-  bool CurveNeedsLineRefused() const { return std::abs(w_.curveCode) >= 2 && w_.lineCode >= 11; }
+  bool CurveNeedsLineRefused() const { return CurveLacksLine(w_.curveCode, w_.lineCode); }
 
   FormField Field(int n) const {
     switch (n) {
@@ -305,7 +305,7 @@ class AttributeForm {
     switch (n) {
       case kPenField: {
         const double v = LeadingValue(text);
-        if (!(v >= 1 && v <= maxPen_)) return false;
+        if (!IsPen(v, maxPen_)) return false;
         w_.pen = RoundToInt16(v);
         return true;
       }

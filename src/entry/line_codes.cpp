@@ -119,7 +119,7 @@ SymbolSize ReadSymbolSize(std::string_view text, int lineCode, float frameWidth,
   else
     size = static_cast<float>(LeadingValue(text) / frameWidth * 100);
   // A size no drawing can use (an overflow of the single, or a frame of no width) is refused too.
-  const bool bad = size == 0 || !std::isfinite(size);
+  const bool bad = !IsSymbolSize(lineCode, size, 0);
   return SymbolSize{bad ? 0 : size, 0, bad};
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/graph.h"
+
 namespace velgra {
 
 // Line code <-> text. "1".."7" line types; "h1".."h7" histograms ("h" alone 17); "s", "d", "t",
@@ -27,7 +29,7 @@ struct CurveCodeConversion {
 CurveCodeConversion CurveCodeText(bool toText, int code, std::string_view text = {});
 
 // Line codes from here on take a "w,h" pair as their size; lower ones a single size.
-inline constexpr int FirstPairSizeCode = 1016;
+inline constexpr int FirstPairSizeCode = line_code::FirstPairSize;
 
 // The size entry of a symbol or arrow. Single size: "x%" of the frame width, or centimetres
 // turned into that percentage; sizeB 0; 0 (or anything that is not a finite number) is bad.

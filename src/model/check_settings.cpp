@@ -18,9 +18,6 @@ float SizePart(std::string_view part, float frameLength) {
   return static_cast<float>(LeadingValue(part)) / frameLength * 100;
 }
 
-// Written so that a NaN fails as well.
-bool GoodPercent(float p) { return p > 0 && p <= 20; }
-
 // The widest a label may be, in percent of the frame length it runs along.
 constexpr float kLabelRoom = 68;
 
@@ -61,8 +58,20 @@ SizePair ParseSizePair(std::string_view text, float frameWidth, float frameHeigh
   SizePair pair;
   pair.width = SizePart(text.substr(0, comma), frameWidth);
   pair.height = SizePart(text.substr(comma + 1), frameHeight);
-  pair.bad = !GoodPercent(pair.width) || !GoodPercent(pair.height);
+  pair.bad = !IsSizePercent(pair.width) || !IsSizePercent(pair.height);
   return pair;
+}
+
+std::array<LabelWidth, 4> LabelWidths(const GraphSetup& s) {
+  auto width = [](const std::string& text) { return MeasureCaption(text).width; };
+  // Each test is written to fail on a NaN too.
+  return {{
+      {width(s.xLabel) * s.axisCharWidth <= kLabelRoom, "X-axis label exceeds plot width"},
+      {width(s.yLabel) * s.axisCharWidth * s.frameWidth / s.frameHeight <= kLabelRoom,
+       "Y-axis label exceeds plot height"},
+      {width(s.topTitle) * s.topCharWidth <= kLabelRoom, "Top title exceeds plot width"},
+      {width(s.bottomTitle) * s.bottomCharWidth <= kLabelRoom, "Bottom title exceeds plot width"},
+  }};
 }
 
 int CheckSettings(TextScreen& screen, Keyboard& keyboard, const ColourRoles& colours, Graph& graph,
@@ -82,23 +91,16 @@ int CheckSettings(TextScreen& screen, Keyboard& keyboard, const ColourRoles& col
   };
   const bool xLinear = s.xAxisType != 2;
   const bool yLinear = s.yAxisType != 2;
-  auto width = [](const std::string& text) { return MeasureCaption(text).width; };
 
   // Each test is written to fail on a NaN too, so nothing unusable from a file slips through.
-  report(!(s.xMin < s.xMax), 30, "ERROR:  xmin =< xmax");
-  report(!(s.yMin < s.yMax), 30, "ERROR:  ymin =< ymax");
-  report(xLinear && !(s.xInc >= 0), 25, "ERROR: xinc must be positive");
-  report(!xLinear && !(s.xMin > 0), 13, "ERROR:  Must have positive x-limits for log scale");
-  report(yLinear && !(s.yInc >= 0), 25, "ERROR: yinc must be positive");
-  report(!yLinear && !(s.yMin > 0), 13, "ERROR:  Must have positive y-limits for log scale");
-  report(!(width(s.xLabel) * s.axisCharWidth <= kLabelRoom), 13,
-         "ERROR:  X-axis label exceeds plot width");
-  report(!(width(s.yLabel) * s.axisCharWidth * s.frameWidth / s.frameHeight <= kLabelRoom), 13,
-         "ERROR:  Y-axis label exceeds plot height");
-  report(!(width(s.topTitle) * s.topCharWidth <= kLabelRoom), 13,
-         "ERROR:  Top title exceeds plot width");
-  report(!(width(s.bottomTitle) * s.bottomCharWidth <= kLabelRoom), 13,
-         "ERROR:  Bottom title exceeds plot width");
+  report(!IsAxisOrdered(s.xMin, s.xMax), 30, "ERROR:  xmin =< xmax");
+  report(!IsAxisOrdered(s.yMin, s.yMax), 30, "ERROR:  ymin =< ymax");
+  report(xLinear && !IsLinearIncrement(s.xInc), 25, "ERROR: xinc must be positive");
+  report(!xLinear && !IsLogMinimum(s.xMin), 13, "ERROR:  Must have positive x-limits for log scale");
+  report(yLinear && !IsLinearIncrement(s.yInc), 25, "ERROR: yinc must be positive");
+  report(!yLinear && !IsLogMinimum(s.yMin), 13, "ERROR:  Must have positive y-limits for log scale");
+  for (const LabelWidth& label : LabelWidths(s))
+    report(!label.fits, 13, "ERROR:  " + std::string(label.message));
 
   // An increment as large as the range would give no tic inside it: 0 lets the axes choose.
   if (xLinear && s.xInc >= 0 && std::fabs(s.xMax - s.xMin) <= s.xInc) s.xInc = 0;

@@ -1,5 +1,6 @@
 #include "model/graph.h"
 
+#include <cmath>
 #include <new>
 #include <stdexcept>
 
@@ -27,6 +28,77 @@ void CheckCapacity(int value, int extra, const char* what) {
 [[noreturn]] void NoRoom(const char* what) { throw RuntimeError(errc::SubscriptOutOfRange, what); }
 
 }  // namespace
+
+std::string SetupFault(const GraphSetup& s, SetupLine line, int maxPen) {
+  auto axis = [](char name, std::int16_t type, float min, float max, float inc) -> std::string {
+    const std::string n(1, name);
+    if (!IsAxisOrdered(min, max)) return n + "min is not below " + n + "max";
+    if (type == 2 && !IsLogMinimum(min)) return "the log scale of the " + n + "-axis has limits that are not positive";
+    if (type != 2 && !IsLinearIncrement(inc)) return n + "inc is negative";
+    return {};
+  };
+  switch (line) {
+    case SetupLine::Sizes:
+      if (!IsFrameSize(s.frameWidth) || !IsFrameSize(s.frameHeight)) return "the frame size is not above 0 and at most 22 cm";
+      if (!IsAxisType(s.xAxisType)) return "the x-axis type is " + std::to_string(s.xAxisType) + " (1 or 2 expected)";
+      if (!IsAxisType(s.yAxisType)) return "the y-axis type is " + std::to_string(s.yAxisType) + " (1 or 2 expected)";
+      if (!IsTicFigures(s.xTicFigures) || !IsTicFigures(s.yTicFigures)) return "a tic label has a number of figures outside 0 to 4";
+      if (!IsLabelStep(s.xLabelStep) || !IsLabelStep(s.yLabelStep)) return "a tic label step is outside 0 to 99";
+      return {};
+    case SetupLine::Ranges: {
+      if (std::string f = axis('x', s.xAxisType, s.xMin, s.xMax, s.xInc); !f.empty()) return f;
+      if (std::string f = axis('y', s.yAxisType, s.yMin, s.yMax, s.yInc); !f.empty()) return f;
+      for (float p : {s.axisCharWidth, s.axisCharHeight, s.topCharWidth, s.topCharHeight,
+                      s.bottomCharWidth, s.bottomCharHeight})
+        if (!IsSizePercent(p)) return "a character size is outside 0 to 20 %";
+      return {};
+    }
+    case SetupLine::Labels:
+      if (s.labelChoice != "Y" && s.labelChoice != "N") return "the label choice is not Y or N";
+      return {};
+    case SetupLine::Pens:
+      for (int role = pen_role::Frame; role <= pen_role::BottomTitle; ++role)
+        if (!IsPen(s.pens[static_cast<std::size_t>(role)], maxPen))
+          return "pen " + std::to_string(s.pens[static_cast<std::size_t>(role)]) + " is outside 1 to " + std::to_string(maxPen);
+      return {};
+    case SetupLine::ScaleSize:
+      if (!IsSizePercent(s.scaleCharWidth) || !IsSizePercent(s.scaleCharHeight)) return "the scale character size is outside 0 to 20 %";
+      return {};
+    default:
+      return {};
+  }
+}
+
+bool IsSymbolSize(int lineCode, float sizeA, float sizeB) {
+  if (lineCode >= line_code::FirstPairSize) return IsSizePercent(sizeA) && IsSizePercent(sizeB);
+  return sizeA != 0 && std::isfinite(sizeA);
+}
+
+std::string DataSetCodeFault(const DataSet& d, int maxPen) {
+  if (!IsDataSource(d.source)) return "the source code " + std::to_string(d.source) + " is not -1, 0 or 1";
+  if (!IsPen(d.pen, maxPen)) return "pen " + std::to_string(d.pen) + " is outside 1 to " + std::to_string(maxPen);
+  if (!IsValidLineCode(d.lineCode)) return "the line code " + std::to_string(d.lineCode) + " is not one of the line codes";
+  if (!IsValidCurveCode(d.curveCode)) return "the curve code " + std::to_string(d.curveCode) + " is not one of the curve codes";
+  if (CurveLacksLine(d.curveCode, d.lineCode)) return "a curve or arrow is asked for without a line";
+  if (d.xColumn < 0 || d.yColumn < 0) return "a column number is negative";
+  return {};
+}
+
+std::string DataSetSizeFault(const DataSet& d) {
+  const bool sized = IsSymbol(d.lineCode) || IsArrow(d.curveCode);
+  if (sized && !IsSymbolSize(d.lineCode, d.sizeA, d.sizeB)) return "the symbol or arrow size is not one the data-set forms take";
+  return {};
+}
+
+bool IsJustification(std::string_view text) {
+  return text.size() == 2 && std::string_view("LBLMLTRBRMRT").find(text) != std::string_view::npos;
+}
+
+std::string CaptionFault(const Caption& c, int maxPen) {
+  if (!IsPen(c.pen, maxPen)) return "pen " + std::to_string(c.pen) + " is outside 1 to " + std::to_string(maxPen);
+  if (!IsJustification(c.justification.str())) return "the justification \"" + c.justification.str() + "\" is not one of LB LM LT RB RM RT";
+  return {};
+}
 
 DataSet TemplateDataSet() {
   DataSet d;

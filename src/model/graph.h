@@ -48,6 +48,7 @@ inline constexpr int HistogramBase = 10;   // 11..17: histogram with line type c
 inline constexpr int SymbolBase = 1000;    // 1000 + c: character c as the symbol
 inline constexpr int Square = 1001, Diamond = 1002, Triangle = 1003, Wedge = 1004, Circle = 1005;
 inline constexpr int OpenSymbolBase = 1010;  // 1011..1015: the same symbols in their "o" form
+inline constexpr int FirstPairSize = 1016;   // codes from here on take a "w,h" size pair
 }  // namespace line_code
 
 constexpr bool IsLineType(int code) { return code >= 1 && code <= 7; }
@@ -136,6 +137,26 @@ struct GraphSetup {
   friend bool operator==(const GraphSetup&, const GraphSetup&) = default;
 };
 
+// What the settings form takes and the settings check demands; a graph file is held to the same.
+// Each is written to fail on a NaN too.
+constexpr bool IsFrameSize(double cm) { return cm > 0 && cm <= 22; }
+constexpr bool IsPen(double pen, int maxPen) { return pen >= 1 && pen <= maxPen; }
+constexpr bool IsAxisType(double type) { return type >= 1 && type <= 2; }
+constexpr bool IsTicFigures(double n) { return n >= 0 && n <= 4; }
+constexpr bool IsLabelStep(double n) { return n >= 0 && n <= 99; }
+// A character or symbol size in percent of the frame length.
+constexpr bool IsSizePercent(double p) { return p > 0 && p <= 20; }
+constexpr bool IsAxisOrdered(float min, float max) { return min < max; }
+constexpr bool IsLinearIncrement(float inc) { return inc >= 0; }
+constexpr bool IsLogMinimum(float min) { return min > 0; }
+
+// The settings a graph file holds on one line, in the order of the file.
+enum class SetupLine { Frame, Sizes, Ranges, Window, Texts, Labels, Pens, ScaleSize };
+// Why the settings of one file line are not what the form and the check let through, or "".
+// Sizes: frame, axis types, tic labels; Ranges: ranges, increments, character sizes; Labels:
+// the label choice; Pens; ScaleSize. The other lines have nothing to check here.
+std::string SetupFault(const GraphSetup& s, SetupLine line, int maxPen);
+
 namespace data_source {
 inline constexpr std::int16_t File = 0, Keyboard = -1, Function = 1;  // Keyboard also covers arrows
 }
@@ -162,6 +183,22 @@ struct DataSet {
 // The set owns LimitStore entries: its structure text begins with "+-".
 inline bool HasErrorBars(const DataSet& set) { return set.structureText.StartsWith("+-"); }
 
+// What the data-set forms make of a record; a graph file is held to the same.
+constexpr bool IsDataSource(int source) {
+  return source == data_source::File || source == data_source::Keyboard || source == data_source::Function;
+}
+// A curve (or arrow) through the points is drawn as a line, which histograms and symbols lack.
+constexpr bool CurveLacksLine(int curveCode, int lineCode) {
+  return (curveCode >= 2 || curveCode <= -2) && lineCode >= line_code::HistogramBase + 1;
+}
+// The size of a symbol or arrow: a pair of percentages for codes from FirstPairSize on, below
+// them a single size that is a finite number other than 0 (sizeB unused).
+bool IsSymbolSize(int lineCode, float sizeA, float sizeB);
+// Why the record is not one the forms make, or "": codes (pen, line, curve, columns, source)
+// from the record's first file line, sizes from its second.
+std::string DataSetCodeFault(const DataSet& d, int maxPen);
+std::string DataSetSizeFault(const DataSet& d);
+
 struct Caption {
   std::int16_t pen = 0;
   float charWidth = 0;
@@ -175,6 +212,11 @@ struct Caption {
 
   friend bool operator==(const Caption&, const Caption&) = default;
 };
+
+// The caption form's justification test.
+bool IsJustification(std::string_view text);
+// Why the caption is not one the caption form makes, or "".
+std::string CaptionFault(const Caption& c, int maxPen);
 
 DataSet TemplateDataSet();
 Caption TemplateCaption();
@@ -201,6 +243,8 @@ struct GraphLimits {
 };
 
 inline constexpr int MaxPenNumber = 8;
+// The largest PointStore and LimitStore the memory limits screen sets up.
+inline constexpr int MaxStoreSize = 15999;
 
 class Graph {
  public:

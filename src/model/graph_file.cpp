@@ -12,6 +12,7 @@
 #include "base/number_format.h"
 #include "base/runtime_error.h"
 #include "forms/field_editor.h"
+#include "model/check_settings.h"
 
 namespace velgra {
 
@@ -252,6 +253,11 @@ Items NextItems(LineSource& lines) {
   throw GraphFileError(kind, line, reason);
 }
 
+// The settings of one line as the settings form and check would take them.
+void CheckSetup(const GraphSetup& s, SetupLine line, int maxPen, const Items& items) {
+  if (const std::string fault = SetupFault(s, line, maxPen); !fault.empty()) items.Fail(fault);
+}
+
 void CheckWindow(const AxisWindow& w, const Items& items) {
   if (!(w.xLo < w.xHi) || !(w.yLo < w.yHi)) items.Fail("the axis window is empty");
 }
@@ -339,7 +345,8 @@ bool HasGraphHeader(std::string_view firstLine) {
   return FirstItem(firstLine).find("VELGRA") != std::string::npos;
 }
 
-void ReadGraphFile(TextReader& in, Graph& g) {
+GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
+  GraphFileRead read;
   LineSource lines(in);
   GraphSetup& s = g.setup;
 
@@ -367,7 +374,7 @@ void ReadGraphFile(TextReader& in, Graph& g) {
     s.xLabelStep = it.Int();
     s.yLabelStep = it.Int();
     it.End();
-    if (!(s.frameWidth > 0) || !(s.frameHeight > 0)) it.Fail("the frame has no size");
+    CheckSetup(s, SetupLine::Sizes, g.MaxPen, it);
   }
   {
     Items it = NextItems(lines);
@@ -376,6 +383,7 @@ void ReadGraphFile(TextReader& in, Graph& g) {
                      &s.bottomCharHeight})
       *v = it.Real();
     it.End();
+    CheckSetup(s, SetupLine::Ranges, g.MaxPen, it);
   }
   {
     Items it = NextItems(lines);
@@ -398,6 +406,9 @@ void ReadGraphFile(TextReader& in, Graph& g) {
     for (std::string* t : {&s.labelChoice, &s.xLabel, &s.yLabel, &s.topTitle, &s.bottomTitle})
       *t = it.Text();
     it.End();
+    CheckSetup(s, SetupLine::Labels, g.MaxPen, it);
+    for (const LabelWidth& label : LabelWidths(s))
+      if (!label.fits) it.Fail(std::string(label.message));
   }
   {
     Items it = NextItems(lines);
@@ -406,6 +417,7 @@ void ReadGraphFile(TextReader& in, Graph& g) {
     std::int16_t& frame = s.pens[pen_role::Frame];
     s.gridChoice = frame < 0 ? "Y" : "N";
     if (frame < 0) frame = static_cast<std::int16_t>(-frame);
+    CheckSetup(s, SetupLine::Pens, g.MaxPen, it);
   }
   {
     Items it = NextItems(lines);
@@ -413,6 +425,7 @@ void ReadGraphFile(TextReader& in, Graph& g) {
     s.scaleCharHeight = it.Real();
     s.scaleSizeText = it.Text();
     it.End();
+    CheckSetup(s, SetupLine::ScaleSize, g.MaxPen, it);
   }
 
   // Line 10: the counts. Nothing is stored beyond the present limits.
@@ -434,11 +447,27 @@ void ReadGraphFile(TextReader& in, Graph& g) {
     if (captions > g.MaxCaptions)
       Refuse(Kind::TooLarge, countLine, "It holds " + n(captions) + " captions -- at most " + n(g.MaxCaptions) + " are possible");
     if (sets == 0 && (P != 0 || L != 0)) it.Fail("points or error bars without a data set");
-    // A graph whose point lines end at P has taken P + 2 entries of the store.
-    if (sets > 0 && P + 2 > g.MaxPoints)
-      Refuse(Kind::TooLarge, countLine, "It needs room for " + n(P + 2) + " points -- the present limit is " + n(g.MaxPoints));
-    if (L > g.MaxLimits)
-      Refuse(Kind::TooLarge, countLine, "It needs room for " + n(L) + " error-bar points -- the present limit is " + n(g.MaxLimits));
+    // A graph whose point lines end at P has taken P + 2 entries of the store. Files move
+    // between set-ups with other limits, so a store too small grows to fit, as far as it can.
+    const int pointRoom = sets > 0 ? P + 2 : 0;
+    for (const bool points : {true, false}) {
+      const int need = points ? pointRoom : L;
+      const int have = points ? g.MaxPoints : g.MaxLimits;
+      if (need <= have) continue;
+      const std::string what = points ? " points" : " error-bar points";
+      if (need > MaxStoreSize)
+        Refuse(Kind::TooLarge, countLine, "It needs room for " + n(need) + what + " -- the largest limit is " + n(MaxStoreSize));
+      try {
+        if (points)
+          g.ResizePoints(need);
+        else
+          g.ResizeLimits(need);
+      } catch (const RuntimeError& e) {
+        if (e.code() != errc::OutOfMemory) throw;
+        Refuse(Kind::TooLarge, countLine, "It needs room for " + n(need) + what + " -- there is not enough memory");
+      }
+      read.storesEnlarged = true;
+    }
   }
 
   for (std::size_t k = 1; k <= static_cast<std::size_t>(P); ++k) {
@@ -473,6 +502,7 @@ void ReadGraphFile(TextReader& in, Graph& g) {
       if (d.firstPoint != nextPoint) it.Fail(which + " does not start where the one before ends");
       if (d.firstPoint + d.pointCount - 1 > P) it.Fail(which + " has points beyond the point lines");
       if (d.curveCode == curve_code::OldBSpline) d.curveCode = curve_code::CubicSpline;
+      if (const std::string fault = DataSetCodeFault(d, g.MaxPen); !fault.empty()) it.Fail(which + ": " + fault);
     }
     {
       Items it = NextItems(lines);
@@ -482,6 +512,7 @@ void ReadGraphFile(TextReader& in, Graph& g) {
       d.structureText = it.Text();
       d.fileName = it.Text();
       it.End();
+      if (const std::string fault = DataSetSizeFault(d); !fault.empty()) it.Fail(which + ": " + fault);
       if (HasErrorBars(d)) {
         if (d.firstLimit != nextLimit || d.firstLimit + d.pointCount - 1 > L)
           it.Fail(which + " has error bars beyond the error-bar lines");
@@ -508,6 +539,8 @@ void ReadGraphFile(TextReader& in, Graph& g) {
     c.text = it.Text();
     c.justification = it.Text();
     it.End();
+    if (const std::string fault = CaptionFault(c, g.MaxPen); !fault.empty())
+      it.Fail("caption " + std::to_string(k) + ": " + fault);
   }
   while (!lines.AtEnd()) {
     std::string rest = lines.Next();
@@ -519,15 +552,18 @@ void ReadGraphFile(TextReader& in, Graph& g) {
   g.LimitCount = L;
   g.CaptionCount = captions;
   g.RecountFreeSpace();
+  return read;
 }
 
-void RetrieveGraphFile(Os& os, const std::string& path, Graph& graph) {
+GraphFileRead RetrieveGraphFile(Os& os, const std::string& path, Graph& graph) {
   Graph staging = graph;
+  GraphFileRead read;
   {
     const std::unique_ptr<TextReader> in = os.OpenRead(path);
-    ReadGraphFile(*in, staging);
+    read = ReadGraphFile(*in, staging);
   }
   graph = std::move(staging);
+  return read;
 }
 
 void SaveGraphFile(Os& os, const std::string& path, const Graph& graph) {
@@ -686,6 +722,20 @@ void ShowUnreadable(Dialog& d, const std::string& spec, const GraphFileError& e)
   (void)d.k.Wait();
 }
 
+// The stores were made larger to take the file.
+void ShowEnlarged(Dialog& d, const std::string& spec, const Graph& graph) {
+  TextScreen& t = d.t;
+  t.SetColour(d.c.prompt, 0);
+  t.Clear();
+  PrintCentred(t, 8, "The memory limits have been enlarged to fit this graph");
+  PrintCentred(t, 10, spec);
+  PrintCentred(t, 12, "Max. no. of data = " + std::to_string(graph.MaxPoints) +
+                          "    Max no. of +- limits = " + std::to_string(graph.MaxLimits));
+  t.SetColour(d.c.key, 0);
+  t.PrintAt(18, 28, "Press any key to continue");
+  (void)d.k.Wait();
+}
+
 }  // namespace
 
 bool SaveOrRetrieve(TextScreen& screen, Keyboard& keyboard, const ColourRoles& colours, Os& os,
@@ -717,7 +767,7 @@ bool SaveOrRetrieve(TextScreen& screen, Keyboard& keyboard, const ColourRoles& c
   screen.Clear();
   screen.PrintAt(14, 28, "Reading Graph Data . . .");
   try {
-    RetrieveGraphFile(os, spec, graph);
+    if (RetrieveGraphFile(os, spec, graph).storesEnlarged) ShowEnlarged(d, spec, graph);
   } catch (const GraphFileError& e) {
     ShowUnreadable(d, spec, e);
     return true;

@@ -48,17 +48,25 @@ std::string FirstItem(std::string_view line);
 // The first item contains "VELGRA".
 bool HasGraphHeader(std::string_view firstLine);
 
+// What a read changed beyond the graph itself.
+struct GraphFileRead {
+  bool storesEnlarged = false;  // the PointStore or LimitStore was made larger to hold the file
+};
+
 // Reads a whole file into `staging`, which starts as a copy of the present graph (capacities,
 // templates, orientation and the records past the counts come from it). A first line whose first
 // item contains "VELGRA" is the header and is dropped; otherwise the file starts with the frame
-// line. Counts beyond the limits are refused before anything is stored; a curve code of 5 becomes
-// 3; the free counts are recomputed; the grid choice follows the sign of the frame pen.
+// line. Every setting, record and count must be one the forms, the settings check and the stores
+// allow, or the file is damaged. More data sets or captions than the records hold are refused
+// before anything is stored; a PointStore or LimitStore too small is enlarged to fit (up to
+// MaxStoreSize and the memory there is). A curve code of 5 becomes 3; the free counts are
+// recomputed; the grid choice follows the sign of the frame pen.
 // Throws GraphFileError (staging is then partly overwritten and must be dropped).
-void ReadGraphFile(TextReader& in, Graph& staging);
+GraphFileRead ReadGraphFile(TextReader& in, Graph& staging);
 
 // Replaces `graph` by the file's graph only when the whole file was read; GraphFileError
 // otherwise, with `graph` untouched. File system failures are RuntimeErrors.
-void RetrieveGraphFile(Os& os, const std::string& path, Graph& graph);
+GraphFileRead RetrieveGraphFile(Os& os, const std::string& path, Graph& graph);
 // Writes a temporary file beside `path` and renames it over `path` only when every line was
 // written and the file closed, so a failure leaves the old file as it was (RuntimeError; the
 // temporary file is removed). A write-protected `path` stays so (RuntimeError 70).

@@ -336,9 +336,7 @@ class SettingsForm {
     if (below <= 17 && LabelPartShown(s_)) DrawLabelRow(below);
   }
 
-  // Fields 1 to 6 and 14 to 21 take the number the text begins with; v must lie in lo..hi.
-  static bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
-
+  // Fields 1 to 6 and 14 to 21 take the number the text begins with.
   bool Check(int n, const std::string& text) {
     if (n == kGridField || n == 13) {
       if (text != "Y" && text != "N") return false;
@@ -379,23 +377,23 @@ class SettingsForm {
 
     const double v = LeadingValue(text);
     if (n == 1 || n == 2) {
-      if (!(v > 0 && v <= 22)) return false;
+      if (!IsFrameSize(v)) return false;
       (n == 1 ? s_.frameWidth : s_.frameHeight) = static_cast<float>(v);
       return true;
     }
     if (IsPenField(n)) {
-      if (!InRange(v, 1, maxPen_)) return false;
+      if (!IsPen(v, maxPen_)) return false;
       s_.pens[static_cast<std::size_t>(PenRole(n))] = RoundToInt16(v);
       return true;
     }
     if (n == 5 || n == 6) {
-      if (!InRange(v, 1, 2)) return false;
+      if (!IsAxisType(v)) return false;
       (n == 5 ? s_.xAxisType : s_.yAxisType) = RoundToInt16(v);
       ShowIncrement(n == 5);
       return true;
     }
     const bool figures = n == 14 || n == 16;
-    if (!InRange(v, 0, figures ? 4 : 99)) return false;
+    if (!(figures ? IsTicFigures(v) : IsLabelStep(v))) return false;
     std::int16_t* targets[] = {&s_.xTicFigures, &s_.xLabelStep, &s_.yTicFigures, &s_.yLabelStep};
     *targets[n - 14] = RoundToInt16(v);
     return true;

@@ -274,13 +274,18 @@ void DataFileCommand(Program& p) {
   if (!NewDataSetForm(p, false)) return;
 
   const int before = p.graph.DataSetCount;
-  const int status = ReadDataFile(p.graph, m.os, m.text, p.colours);
+  DataFileFault fault;
+  const int status = ReadDataFile(p.graph, m.os, m.text, p.colours, &fault);
   const bool added = p.graph.DataSetCount > before;
   if (status >= 1) {
     ClearText(p);
     m.text.Beep();
     Message(p, 10, 9, p.colours.error,
             "Error in Data File -- Press any key to return to Options Menu");
+    // Where and why, centred on the row below.
+    std::string cause = (fault.line > 0 ? "Line " + std::to_string(fault.line) + ": " : "") + fault.reason;
+    if (cause.size() > 78) cause.resize(78);
+    Message(p, 12, 41 - static_cast<int>(cause.size()) / 2, p.colours.prompt, cause);
     WaitKey(p);
     // A file cut to the free space is in the graph all the same: show it like any new set.
     if (!added) return;

@@ -73,6 +73,20 @@ void Refuse(Program& p, std::string_view message) {
   WaitKey(p);
 }
 
+// New sizes discard the graph: an unsaved one only when the user agrees, with the quit
+// command's warning.
+bool MayDiscard(Program& p) {
+  if (p.GraphSaved) return true;
+  TextScreen& t = p.machine.text;
+  ClearText(p);
+  t.Beep();
+  t.SetColour(p.colours.error, 0);
+  t.PrintAt(10, 20, "WARNING: present graph has not been saved");
+  t.SetColour(p.colours.prompt, 0);
+  t.PrintAt(13, 20, "Discard it for the new sizes? (y/n) ===> ");
+  return AskYesNo(t, p.machine.keyboard) == 'Y';
+}
+
 }  // namespace
 
 double SizeFromField(std::string_view text) {
@@ -111,6 +125,8 @@ void MemoryLimits(Program& p) {
     Refuse(p, "Not enough memory for vectors of these sizes");
     return;
   }
+  if (newPoints == 0 && newLimits == 0) return;
+  if (!MayDiscard(p)) return;
 
   Graph& g = p.graph;
   if (newPoints > 0) g.ResizePoints(newPoints);

@@ -7,7 +7,7 @@
 namespace velgra {
 
 // Sizes from here on are refused, as the prompt says.
-inline constexpr int SizeLimit = 16000;
+inline constexpr int SizeLimit = MaxStoreSize + 1;
 
 void MemoryLimits(Program& p);
 

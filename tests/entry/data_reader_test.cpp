@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "model/graph_file.h"
 
 namespace velgra {
 namespace {
@@ -182,16 +183,17 @@ TEST_F(DataReaderTest, ErrorBarStructureInAListLayoutGetsBarlessLimits) {
   EXPECT_EQ(g.limits.upperY[2], 4);
 }
 
-TEST_F(DataReaderTest, TenFreePointsCutAListFile) {
+// Ten free entries hold a set of eight points and its two working entries.
+TEST_F(DataReaderTest, TenFreePointsCutAListFileToEight) {
   std::string numbers;
   for (int i = 1; i <= 30; ++i) numbers += std::to_string(i) + (i % 7 == 0 ? "\n" : " ");
   Graph g{GraphLimits{.MaxPoints = 10}};
   EXPECT_EQ(Read(g, numbers, 0, 0, "0,0", "thirty.dat"), 1);
   ASSERT_EQ(g.DataSetCount, 1);
   const std::vector<Point> p = PointsOf(g, 1);
-  ASSERT_EQ(p.size(), 10u);
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(p[k], (Point{float(k + 1), float(k + 11)})) << k;
-  EXPECT_EQ(g.FreePoints, -2);
+  ASSERT_EQ(p.size(), 8u);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(p[k], (Point{float(k + 1), float(k + 9)})) << k;
+  EXPECT_EQ(g.FreePoints, 0);
 }
 
 TEST_F(DataReaderTest, LineLayoutsCutOnlyWhenADataLineIsLeft) {
@@ -212,12 +214,13 @@ TEST_F(DataReaderTest, LineLayoutsCutOnlyWhenADataLineIsLeft) {
       {"error bars: exactly the room", "1 1\n2 2\n", "+-", 2, 0, 2},
   };
   for (const Case& c : cases) {
-    Graph g{GraphLimits{.MaxPoints = 3, .MaxLimits = c.maxLimits}};
+    Graph g{GraphLimits{.MaxPoints = 5, .MaxLimits = c.maxLimits}};  // room for 3 points
     const int status = Read(g, c.content, 1, 2, c.structure, "cut.dat");
     EXPECT_EQ(status, c.status) << c.what;
     if (status <= 1) {
       ASSERT_EQ(g.DataSetCount, 1) << c.what;
       EXPECT_EQ(g.dataSet(1).pointCount, c.points) << c.what;
+      EXPECT_GE(g.FreePoints, 0) << c.what;
     } else {
       EXPECT_EQ(g.DataSetCount, 0) << c.what;
     }
@@ -227,7 +230,8 @@ TEST_F(DataReaderTest, LineLayoutsCutOnlyWhenADataLineIsLeft) {
 TEST_F(DataReaderTest, AFullStoreAddsNothingInsteadOfFailing) {
   Graph g{GraphLimits{.MaxPoints = 4}};
   ASSERT_EQ(Read(g, "1 1\n2 2\n3 3\n4 4\n5 5\n", 1, 2, "1,2", "a.dat"), 1);
-  EXPECT_EQ(g.FreePoints, -2);  // the set took every free point
+  EXPECT_EQ(g.dataSet(1).pointCount, 2);
+  EXPECT_EQ(g.FreePoints, 0);  // the set and its working entries took every free entry
   const ModelState before = StateOf(g);
   for (const auto& [columns, content] : {std::pair{0, ""}, std::pair{1, "1 2\n"}}) {
     EXPECT_EQ(Read(g, content, columns, 2 * columns, "1,2", "b.dat"), 1);
@@ -304,6 +308,80 @@ TEST_F(DataReaderTest, FileSystemFailuresAreRunTimeErrorsAndChangeNothing) {
     }
     EXPECT_EQ(code, c.code) << c.name;
     EXPECT_TRUE(StateOf(g) == before) << c.name;
+  }
+}
+
+// A file as large as the store is cut so that the saved graph fits the store it came from.
+TEST_F(DataReaderTest, AFileAsLargeAsTheStoreSavesAndComesBack) {
+  std::string content;
+  for (int i = 1; i <= 5000; ++i) content += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+  Graph g;
+  GraphSetup& s = g.setup;
+  s.xMin = 0, s.xMax = 5000, s.yMin = 0, s.yMax = 10000;
+  s.axisWindow = s.pickWindow = AxisWindow{0, 5000, 0, 10000};
+  DataFileFault fault;
+  DataSet& rec = g.NewDataSetRecord();
+  rec.fileName = "big.dat";
+  Write("big.dat", content);
+  EXPECT_EQ(ReadDataFile(g, os_, screen_, colours_, &fault), data_status::Cut);
+  EXPECT_EQ(g.dataSet(1).pointCount, 4998);
+  EXPECT_EQ(g.FreePoints, 0);
+  EXPECT_EQ(fault.line, 4999);
+  EXPECT_EQ(fault.reason, "no room for all its points -- the first 4998 were kept");
+
+  PosixOs os;
+  const std::string path = dir_ + "BIG.GRF";
+  SaveGraphFile(os, path, g);
+  Graph back;
+  EXPECT_FALSE(RetrieveGraphFile(os, path, back).storesEnlarged);
+  EXPECT_EQ(back.DataSetCount, 1);
+  EXPECT_EQ(back.dataSet(1).pointCount, 4998);
+  EXPECT_EQ(back.points.Y[4998], 9996);
+  EXPECT_EQ(back.FreePoints, 0);
+}
+
+// Each refusal says where and why.
+TEST_F(DataReaderTest, FaultsNameTheLineAndTheCause) {
+  const std::string hundred = [] {
+    std::string s;
+    for (int i = 1; i <= 100; ++i) s += std::to_string(i) + " ";
+    return s;
+  }();
+  struct Case {
+    const char* what;
+    std::string content;
+    int xColumn, yColumn;
+    const char* structure;
+    int status, line;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"bad number, columns", "title\n1 2\n3 4.5.6\n", 1, 2, "1,2", 3, 3, "\"4.5.6\" is not a number"},
+      {"bad number, list", "1 2\n\n3 x4\n", 0, 0, "0,0", 5, 3, "\"x4\" is not a number"},
+      {"too many numbers", "1 2\n" + hundred + "\n", 1, 1, "1,1", 5, 2, "more than 99 numbers on the line"},
+      {"odd count", "1 2 3\n\n4 5\n", 0, 0, "0,0", 2, 0,
+       "an odd count of numbers (5) -- x and y values must pair up"},
+      {"line too long", "1 2\n3" + std::string(40000, '0') + "\n", 1, 2, "1,2", 3, 2,
+       "the line is longer than 32767 characters"},
+      {"NUL byte", std::string("1 2\n3\0 4\n", 9), 0, 0, "0,0", 5, 2,
+       "the line holds a NUL byte -- not a text file"},
+      {"bad error-bar line", "1(-1 1),2\n2(1),3\n", 1, 2, "+-", 4, 2,
+       "a bad error-bar line -- X(-xm,xp),Y(-ym,yp) expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Graph g;
+    DataSet& rec = g.NewDataSetRecord();
+    rec.fileName = "fault.dat";
+    rec.xColumn = static_cast<std::int16_t>(c.xColumn);
+    rec.yColumn = static_cast<std::int16_t>(c.yColumn);
+    rec.structureText = c.structure;
+    Write("fault.dat", c.content);
+    DataFileFault fault;
+    EXPECT_EQ(ReadDataFile(g, os_, screen_, colours_, &fault), c.status);
+    EXPECT_EQ(fault.line, c.line);
+    EXPECT_EQ(fault.reason, c.reason);
+    EXPECT_EQ(g.DataSetCount, 0);
   }
 }
 

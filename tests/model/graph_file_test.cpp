@@ -301,6 +301,8 @@ TEST(GraphFileFormat, RoundTripRestoresTheModelAndGivesTheSameBytes) {
   std::vector<std::pair<float, float>> points;
   for (std::size_t i = 0; i + 1 < values.size(); i += 2) points.emplace_back(values[i], values[i + 1]);
   wide.setup.axisWindow = wide.setup.pickWindow = AxisWindow{-1, 1, -1, 1};
+  wide.setup.xMin = wide.setup.yMin = -1;
+  wide.setup.xMax = wide.setup.yMax = 1;
   AddSet(wide, data_source::File, 2, 7, 0, "1,2", "random.dat", points);
   const std::string text = Written(wide);
   const Graph wideBack = ReadInto(Graph{}, text);
@@ -386,16 +388,17 @@ TEST(GraphFileReader, RefusesCountsBeyondThePresentLimits) {
   } cases[] = {
       {{}, "4980,41,3,497,2,18", K::TooLarge},
       {{}, "4980,4,3,497,31,18", K::TooLarge},
-      {{}, "4980,4,501,497,2,18", K::TooLarge},
-      {{}, "4980,4,3,497,2,5001", K::TooLarge},
+      // The stores grow to take these counts; then the lines do not match them.
+      {{}, "4980,4,501,497,2,18", K::Damaged},
+      {{}, "4980,4,3,497,2,5001", K::Damaged},
+      {{}, "4980,4,3,497,2,15998", K::TooLarge},  // 16000 entries: beyond the largest store
+      {{}, "4980,4,16000,497,2,18", K::TooLarge},
       {{}, "4980,4,3,497,2,32767", K::TooLarge},
       {{}, "4980,-1,3,497,2,18", K::Damaged},
       {{}, "4980,0,3,497,2,18", K::Damaged},
       {{}, "4980,4,3,497,2,17", K::Damaged},   // a set's points beyond the point lines
       {{}, "4980,4,3,497,2,19", K::Damaged},   // point lines the sets do not account for
       {{}, "4980,4,2,497,2,18", K::Damaged},
-      {{19, 500}, "4980,4,3,497,2,18", K::TooLarge},  // the sets take 5 + 4 + 6 + 5 entries
-      {{20, 2}, "4980,4,3,497,2,18", K::TooLarge},
       {{5000, 500, 3}, "4980,4,3,497,2,18", K::TooLarge},
       {{5000, 500, 40, 1}, "4980,4,3,497,2,18", K::TooLarge},
   };
@@ -430,6 +433,84 @@ TEST(GraphFileReader, RefusesRecordsThatContradictTheStores) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadFailure(Graph{}, WithLine(text, c.line, c.content)), GraphFileError::Damaged) << c.content;
   }
+}
+
+// Every setting and record a file holds is held to what the forms and the settings check take.
+TEST(GraphFileReader, OutOfRangeSettingsAndCodesAreRefusedWithTheirLine) {
+  const std::vector<std::string> lines = Lines(Written(SmallGraph()));
+  const std::string wide(60, 'W');
+  const struct {
+    const char* field;
+    std::size_t line;
+    std::string content;
+  } cases[] = {
+      {"x-axis type 0", 3, "15,12.5,0,2,3,2,1,2"},
+      {"y-axis type 3", 3, "15,12.5,1,3,3,2,1,2"},
+      {"frame width 23", 3, "23,12.5,1,2,3,2,1,2"},
+      {"frame height -1", 3, "15,-1,1,2,3,2,1,2"},
+      {"x tic figures 5", 3, "15,12.5,1,2,5,2,1,2"},
+      {"y tic figures -1", 3, "15,12.5,1,2,3,-1,1,2"},
+      {"x label step 100", 3, "15,12.5,1,2,3,2,100,2"},
+      {"xmin > xmax", 4, "10,0,1,1000,2,0,1.5,2.5,2,3.5,1.5,2.5"},
+      {"ymin = ymax", 4, "0,10,1000,1000,2,0,1.5,2.5,2,3.5,1.5,2.5"},
+      {"log ymin 0", 4, "0,10,0,1000,2,0,1.5,2.5,2,3.5,1.5,2.5"},
+      {"log ymin negative", 4, "0,10,-1,1000,2,0,1.5,2.5,2,3.5,1.5,2.5"},
+      {"xinc negative", 4, "0,10,1,1000,-2,0,1.5,2.5,2,3.5,1.5,2.5"},
+      {"axis character width 0", 4, "0,10,1,1000,2,0,0,2.5,2,3.5,1.5,2.5"},
+      {"bottom character height 21", 4, "0,10,1,1000,2,0,1.5,2.5,2,3.5,1.5,21"},
+      {"label choice X", 7, "\"X\",\"\",\"\",\"\",\"\""},
+      {"x label too wide", 7, "\"Y\",\"" + wide + "\",\"\",\"\",\"\""},
+      {"tic pen 9", 8, "-3,9,4,5,6,7"},
+      {"frame pen 0", 8, "0,2,4,5,6,7"},
+      {"grid frame pen -9", 8, "-9,2,4,5,6,7"},
+      {"scale character width 0", 9, "0,2.5,\"1.50%, 2.5%\""},
+      {"source 2", 32, "2,2,1005,1,2,3,1,0,1"},
+      {"set pen 0", 32, "0,0,1005,1,2,3,1,0,1"},
+      {"set pen 9", 32, "0,9,1005,1,2,3,1,0,1"},
+      {"line code 8", 32, "0,2,8,1,2,3,1,0,1"},
+      {"line code 1000", 32, "0,2,1000,1,2,3,1,0,1"},
+      {"line code 1256", 32, "0,2,1256,1,2,3,1,0,1"},
+      {"curve code 7", 32, "0,2,1005,1,2,3,1,7,1"},
+      {"curve code -10", 32, "0,2,1005,1,2,3,1,-10,1"},
+      {"spline on symbols", 32, "0,2,1005,1,2,3,1,3,1"},
+      {"column -1", 32, "0,2,1005,-1,2,3,1,0,1"},
+      {"symbol size 0", 33, "0,0,\"1.5%\",\"+-y\",\"decay.dat\""},
+      {"arrow size 0", 37, "0,0,\"3\",\"kybd\",\"*\""},
+      {"caption pen 9", 40, "9,1.5,2.5,5,300,\"1.50%\",\"2.5%\",\"x\",\"LB\""},
+      {"caption justification XX", 41, "2,2,3,.5,2,\"2%\",\"3%\",\"x\",\"XX\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::vector<std::string> damaged = lines;
+    damaged.at(c.line - 1) = c.content;
+    const std::string path = (fs::temp_directory_path() / ("velgra-range-" + std::to_string(getpid()) + ".GRF")).string();
+    Spit(path, Joined(damaged));
+    Graph g;
+    g.setup.topTitle = "present";
+    const Graph before = g;
+    PosixOs os;
+    try {
+      RetrieveGraphFile(os, path, g);
+      ADD_FAILURE() << "the file was taken";
+    } catch (const GraphFileError& e) {
+      EXPECT_EQ(e.kind, GraphFileError::Damaged);
+      EXPECT_EQ(e.line, static_cast<int>(c.line));
+      EXPECT_EQ(std::string(e.what()).rfind("Line " + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(SameModel(g, before));
+    fs::remove(path);
+  }
+  // A character symbol takes a "w,h" pair: a size of 1.5,0 will not do for it.
+  std::vector<std::string> pair = lines;
+  pair[31] = "0,2,1065,1,2,3,1,0,1";
+  try {
+    (void)ReadInto(Graph{}, Joined(pair));
+    ADD_FAILURE() << "the file was taken";
+  } catch (const GraphFileError& e) {
+    EXPECT_EQ(e.line, 33);
+  }
+  pair[32] = "1.5,2.5,\"1.5%,2.5%\",\"+-y\",\"decay.dat\"";
+  EXPECT_EQ(ReadInto(Graph{}, Joined(pair)).dataSet(1).lineCode, 1065);
 }
 
 TEST(GraphFileReader, EveryCutShortFileIsRefused) {
@@ -728,19 +809,64 @@ TEST(GraphFileDialog, CutShortFileShowsWhyAndKeepsTheGraph) {
   EXPECT_NE(shown.find("Press any key to return to Options Menu"), std::string::npos) << shown;
 }
 
-TEST(GraphFileDialog, TooLargeFileShowsTheLimit) {
+TEST(GraphFileReader, StoresTooSmallAreEnlargedToFit) {
+  const std::string text = Written(SmallGraph());
+  // The sets take 5 + 4 + 6 + 5 point entries and 3 error-bar entries.
+  for (const GraphLimits limits : {GraphLimits{19, 500}, GraphLimits{20, 2}, GraphLimits{1, 1}}) {
+    Graph g(limits);
+    StringReader r(text);
+    EXPECT_TRUE(ReadGraphFile(r, g).storesEnlarged);
+    EXPECT_EQ(g.MaxPoints, std::max(limits.MaxPoints, 20));
+    EXPECT_EQ(g.MaxLimits, std::max(limits.MaxLimits, 3));
+    EXPECT_EQ(g.points.X.size(), static_cast<std::size_t>(g.MaxPoints) + 3);
+    EXPECT_EQ(g.limits.upperY.size(), static_cast<std::size_t>(g.MaxLimits) + 1);
+    Graph expected = SmallGraph();
+    EXPECT_EQ(g.DataSetCount, 4);
+    for (int k = 1; k <= 18; ++k) EXPECT_EQ(g.points.Y[static_cast<std::size_t>(k)], expected.points.Y[static_cast<std::size_t>(k)]);
+    // The same graph, now with the free counts of the new stores.
+    EXPECT_EQ(Written(g), WithLine(text, 10, std::to_string(g.MaxPoints - 20) + ",4,3," +
+                                                 std::to_string(g.MaxLimits - 3) + ",2,18"));
+  }
+  Graph roomy;
+  StringReader r(text);
+  EXPECT_FALSE(ReadGraphFile(r, roomy).storesEnlarged);
+  EXPECT_EQ(roomy.MaxPoints, 5000);
+}
+
+TEST(GraphFileDialog, FileLargerThanTheStoresEnlargesThemAndSaysSo) {
   DialogRig rig;
   const std::string path = rig.dir.path + "BIG.GRF";
   Spit(path, Written(SmallGraph()));
   Graph g(GraphLimits{19, 500});
   rig.Type(path);
   rig.Press(Enter);
-  rig.Press(Enter);
-  EXPECT_TRUE(rig.Run(g, true));
-  EXPECT_EQ(g.DataSetCount, 0);
+  rig.Press(Enter);  // the key that ends the notice
+  EXPECT_FALSE(rig.Run(g, true));
+  EXPECT_EQ(rig.keys.Pending(), 0u);
+  EXPECT_EQ(g.DataSetCount, 4);
+  EXPECT_EQ(g.MaxPoints, 20);
   std::string shown;
   for (int row = 1; row <= 25; ++row) shown += rig.Row(row) + "\n";
-  EXPECT_NE(shown.find("It needs room for 20 points -- the present limit is 19"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("The memory limits have been enlarged to fit this graph"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Max. no. of data = 20    Max no. of +- limits = 500"), std::string::npos) << shown;
+}
+
+TEST(GraphFileDialog, FileBeyondTheLargestStoreShowsTheLimit) {
+  DialogRig rig;
+  const std::string path = rig.dir.path + "HUGE.GRF";
+  Spit(path, WithLine(Written(SmallGraph()), 10, "4980,4,3,497,2,16000"));
+  Graph g;
+  g.setup.topTitle = "present";
+  const Graph before = g;
+  rig.Type(path);
+  rig.Press(Enter);
+  rig.Press(Enter);
+  EXPECT_TRUE(rig.Run(g, true));
+  EXPECT_TRUE(SameModel(g, before));
+  EXPECT_EQ(g.MaxPoints, 5000);
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) shown += rig.Row(row) + "\n";
+  EXPECT_NE(shown.find("It needs room for 16002 points -- the largest limit is 15999"), std::string::npos) << shown;
 }
 
 // ---- saving safely ----

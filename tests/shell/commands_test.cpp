@@ -76,9 +76,43 @@ TEST(DataFileCommand, AFileCutToTheFreeSpaceIsReportedAndStillShown) {
   r.Keys({Enter, Enter});  // the report, then the graph screen
   DataFileCommand(r.p);
   ASSERT_EQ(r.p.graph.DataSetCount, 1);
-  EXPECT_EQ(r.p.graph.dataSet(1).pointCount, 4);
+  EXPECT_EQ(r.p.graph.dataSet(1).pointCount, 2);  // and its two working entries
+  EXPECT_EQ(r.p.graph.FreePoints, 0);
+  EXPECT_EQ(Trim(r.Row(12)), std::string(11, ' ') + "Line 3: no room for all its points -- the first 2 were kept");
   EXPECT_FALSE(r.p.GraphSaved);
   EXPECT_EQ(r.keyboard.Pending(), 0u);
+}
+
+// The error screen names the line and what was wrong with it, centred below the message.
+TEST(DataFileCommand, ABadFileShowsTheLineAndTheCause) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1 1\n2 2,5\n3 three\n", "Line 3: \"three\" is not a number"},
+      {"# x y\n1 1\n2 " + std::string(33000, '2') + "\n", "Line 3: the line is longer than 32767 characters"},
+  };
+  for (const auto& [content, cause] : cases) {
+    SCOPED_TRACE(cause);
+    CommandRig r;
+    r.WriteFile("bad.dat", content);
+    r.FileForm("bad.dat");
+    r.Keys({Enter});
+    DataFileCommand(r.p);
+    EXPECT_EQ(Trim(r.At(10, 9, 70)), "Error in Data File -- Press any key to return to Options Menu");
+    const int column = 41 - static_cast<int>(cause.size()) / 2;
+    EXPECT_EQ(r.At(12, column, static_cast<int>(cause.size())), cause);
+    EXPECT_EQ(Trim(r.Row(12)).size(), column - 1 + cause.size());
+    EXPECT_EQ(r.p.graph.DataSetCount, 0);
+    EXPECT_EQ(r.keyboard.Pending(), 0u);
+  }
+  // An odd count is the whole file's fault: no line to name.
+  CommandRig r;
+  r.WriteFile("odd.dat", "1 2 3\n");
+  r.Keys({Key::Ext(scan::Down), Key::Ext(scan::Down), Key::Ext(scan::Down), Key::Char(keychar::Esc)});
+  r.Type("odd.dat");
+  r.Keys({Key::Ext(scan::Down), Key::Char(keychar::Esc)});
+  r.Type("0,0");
+  r.Keys({F(1), Enter});
+  DataFileCommand(r.p);
+  EXPECT_EQ(Trim(r.Row(12)), std::string(11, ' ') + "an odd count of numbers (3) -- x and y values must pair up");
 }
 
 TEST(DataFileCommand, EqualXValuesDropTheSpline) {

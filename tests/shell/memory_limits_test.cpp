@@ -114,15 +114,56 @@ TEST(MemoryLimits, NewPointSizeKeepsTheErrorBarSizeAndEmptiesTheGraph) {
   EXPECT_EQ(u.rig.At(17, 68, 5), "8000 ");
 }
 
-TEST(MemoryLimits, ZeroTwiceChangesNoSizeButStillDiscardsTheGraph) {
+TEST(MemoryLimits, ZeroTwiceChangesNothing) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved);
+    Used u;
+    u.p.GraphSaved = saved;
+    u.rig.Type("Y");
+    u.rig.Keys({Enter, Enter});
+    MemoryLimits(u.p);
+    u.ExpectKept();
+    EXPECT_EQ(u.p.graph.points.X.size(), 5003u);
+    EXPECT_EQ(u.p.GraphSaved, saved);
+    EXPECT_EQ(u.rig.text.BeepCount(), 0);
+  }
+}
+
+// An unsaved graph is discarded for new sizes only after the quit command's warning.
+TEST(MemoryLimits, UnsavedGraphIsDiscardedOnlyWhenTheUserAgrees) {
+  for (const char* answer : {"n", "y"}) {
+    SCOPED_TRACE(answer);
+    Used u;
+    u.p.GraphSaved = false;
+    u.rig.Type("y8000");
+    u.rig.Keys({Enter, Enter});
+    u.rig.Type(answer);
+    MemoryLimits(u.p);
+    EXPECT_EQ(u.rig.At(10, 20, 41), "WARNING: present graph has not been saved");
+    EXPECT_EQ(u.rig.Fg(10, 20), 12);
+    EXPECT_EQ(u.rig.At(13, 20, 41), "Discard it for the new sizes? (y/n) ===> ");
+    EXPECT_EQ(u.rig.text.BeepCount(), 1);
+    if (std::string(answer) == "n") {
+      u.ExpectKept();
+      EXPECT_EQ(u.p.graph.points.X.size(), 5003u);
+    } else {
+      u.ExpectDiscarded();
+      EXPECT_EQ(u.p.graph.MaxPoints, 8000);
+    }
+  }
+}
+
+TEST(MemoryLimits, SavedGraphIsDiscardedWithoutAQuestion) {
   Used u;
-  u.rig.Type("Y");
-  u.rig.Keys({Enter, Enter});
+  u.rig.Type("y0");
+  u.rig.Keys({Enter});
+  u.rig.Type("20");
+  u.rig.Keys({Enter});
   MemoryLimits(u.p);
-  EXPECT_EQ(u.p.graph.MaxPoints, 5000);
-  EXPECT_EQ(u.p.graph.points.X.size(), 5003u);
-  EXPECT_EQ(u.p.graph.MaxLimits, 500);
+  EXPECT_EQ(u.p.graph.MaxLimits, 20);
   u.ExpectDiscarded();
+  EXPECT_EQ(u.rig.keyboard.Pending(), 0u);
+  EXPECT_EQ(u.rig.text.BeepCount(), 0);
 }
 
 TEST(MemoryLimits, ErrorBarSizeIsRoundedAndApplied) {
