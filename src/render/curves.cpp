@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -290,8 +291,10 @@ void DrawPolynomialFit(const DrawDevice& device, Graph& graph, int set, bool era
   CurvePen pen(device, graph.setup, erase, graph.dataSet(set).lineCode);
   for (int j = 1; j <= 100; ++j) {
     const float u = xmin + static_cast<float>(j - 1) * (xmax - xmin) / 99;
-    const float v = EvaluatePolynomial(fit.a, u);
-    if (!std::isfinite(u) || !std::isfinite(v)) throw RuntimeError(errc::Overflow, "fit curve");
+    const double value = FitValue(fit, u);
+    if (!std::isfinite(u) || !(std::fabs(value) <= std::numeric_limits<float>::max()))
+      throw RuntimeError(errc::Overflow, "fit curve");
+    const float v = static_cast<float>(value);
     pen.Point(u, v);
   }
 }

@@ -232,7 +232,7 @@ TEST(DataSetListCommand, ModifyShowsTheFitReport) {
 // An overflow in the fit goes to the error trap; the drawings after it show no fit reports.
 TEST(DataSetListCommand, AnOverflowInTheFitDoesNotLeaveTheFitReportsOn) {
   CommandRig r;
-  r.AddSet({{1e20f, 1}, {2e20f, 2}, {3e20f, 3}}, -2);
+  r.AddSet({{1, 3e38f}, {2, -3e38f}, {3, 3e38f}}, -2);
   r.Type("1");
   r.Keys({Enter, F(2), F(1)});
   try {
