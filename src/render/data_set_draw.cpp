@@ -42,6 +42,13 @@ void DrawCurve(const DrawDevice& device, Graph& graph, int set, int curveCode, b
     DrawPolynomialFit(device, graph, set, erase, fitKeys);
 }
 
+// The curve a set is drawn with: a spline whose x values repeat in axis units (after the axis
+// became logarithmic, say) is drawn as its data.
+int DrawnCurve(const Graph& graph, int set, int curveCode) {
+  if (curveCode == curve_code::CubicSpline && SplineXRepeats(graph, set)) return curve_code::None;
+  return curveCode;
+}
+
 // Plotter user coordinates of a data point, before PlotRound.
 struct UserPoint {
   float u, v;
@@ -191,7 +198,7 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
   ClipToFrameInterior(canvas.screen, setup.screenFrame);
 
   const int code = record.lineCode;
-  const int curve = record.curveCode;
+  const int curve = DrawnCurve(graph, set, record.curveCode);
   const bool arrow = IsArrow(curve);
   if (IsHistogram(code) || curve == 0 || arrow) {
     if (IsHistogram(code)) {
@@ -259,7 +266,7 @@ void DrawDataSetPlot(PlotChannel& channel, Graph& graph, int set) {
   const int code = record.lineCode;
   // A curve needs 3 points; the screen drawing drops the code of a shorter set, and a plot made
   // before any screen drawing must not hand such a set on either.
-  const int curve = n < 3 ? 0 : record.curveCode;
+  const int curve = n < 3 ? 0 : DrawnCurve(graph, set, record.curveCode);
   const bool arrow = IsArrow(curve);
   const std::vector<float>& X = graph.points.X;
   const std::vector<float>& Y = graph.points.Y;

@@ -277,6 +277,33 @@ TEST_F(PlotFixture, CurvesGoToTheCurveRoutines) {
                                                         "PA 3000  3000 PD;", "SM;PU;"}));
 }
 
+TEST_F(PlotFixture, SplineWhoseXRepeatOnALogAxisIsDrawnAsItsData) {
+  graph.setup.xAxisType = 2;
+  graph.setup.axisWindow = {0, 2, 0, 10};
+  // 0 and 1, and -10 and 10, share an axis unit; -5 does not meet 1 or 10.
+  struct Case {
+    std::vector<Point> points;
+    std::size_t moves;  // "PA" lines
+  };
+  const Case cases[] = {{{{0, 1}, {1, 2}, {3, 3}}, 3},
+                        {{{-10, 1}, {1, 2}, {10, 3}}, 3},
+                        {{{1, 1}, {10, 2}, {100, 3}}, 150},
+                        {{{-5, 1}, {1, 2}, {10, 3}}, 150}};
+  for (const Case& c : cases) {
+    PlotChannel plot;
+    Graph g = graph;
+    const int set = AddSet(g, {.lineCode = 1, .points = c.points, .curveCode = 3});
+    ASSERT_NO_THROW(DrawDataSetPlot(plot, g, set)) << c.points[0][0];
+    std::size_t moves = 0;
+    for (const std::string& line : plot.Lines()) {
+      moves += line.starts_with("PA ");
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+    }
+    EXPECT_EQ(moves, c.moves) << c.points[0][0];
+    EXPECT_EQ(g.dataSet(set).curveCode, 3) << "the set keeps its spline for a linear axis";
+  }
+}
+
 // ---- screen ----
 
 // VGA with the frame at columns 60..625 and rows 34..448; axes 0..565 and 0..414 make one axis
@@ -530,6 +557,16 @@ TEST_F(ScreenFixture, CurvesAreDrawnThroughTheCurveRoutines) {
   EXPECT_TRUE(near(260, 148));
   EXPECT_TRUE(near(459, 398));
   EXPECT_GT(ink.size(), 400u);
+}
+
+TEST_F(ScreenFixture, SplineWhoseXRepeatOnALogAxisIsDrawnAsItsData) {
+  graph.setup.xAxisType = 2;
+  graph.setup.axisWindow = {-1, 1, 0, 414};
+  ASSERT_NO_THROW(Draw({.lineCode = 7, .points = {{0, 10}, {1, 300}, {10, 50}}, .curveCode = 3}));
+  // The line from (0, 10) to (1, 300) stays on axis unit 0, halfway across: a vertical line.
+  int rows = 0;
+  for (const auto& [x, y] : Ink(11)) rows += (x == 342 || x == 343) && y > 148 && y < 438;
+  EXPECT_GE(rows, 280);
 }
 
 // ---- arrow head ----

@@ -96,6 +96,30 @@ TEST(DataFileCommand, EqualXValuesDropTheSpline) {
   EXPECT_EQ(Trim(r.At(10, 16, 64)), "At least two x-values equal -- cannot spline fit");
 }
 
+// On a log x axis the spline compares axis units: 0 and 1, or -10 and 10, fall together.
+TEST(DataFileCommand, XValuesMeetingOnALogAxisDropTheSpline) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0 1\n1 2\n3 3\n", true}, {"-10 1\n1 2\n10 3\n", true}, {"1 1\n10 2\n100 3\n", false}};
+  for (const auto& [file, dropped] : cases) {
+    SCOPED_TRACE(file);
+    CommandRig r;
+    r.p.graph.setup.xAxisType = 2;
+    r.p.graph.setup.axisWindow = AxisWindow{-1, 2, 0, 10};
+    r.WriteFile("log.dat", file);
+    r.Keys({Key::Ext(scan::Down), Key::Ext(scan::Down), Key::Char(keychar::Esc)});
+    r.Type("S");
+    r.Keys({Key::Ext(scan::Down), Key::Char(keychar::Esc)});
+    r.Type("log.dat");
+    r.Keys({F(1), Enter});
+    if (dropped) r.Keys({Enter});
+    DataFileCommand(r.p);
+    ASSERT_EQ(r.p.graph.DataSetCount, 1);
+    EXPECT_EQ(r.p.graph.dataSet(1).curveCode, dropped ? 0 : curve_code::CubicSpline);
+    EXPECT_EQ(Trim(r.At(10, 16, 64)) == "At least two x-values equal -- cannot spline fit", dropped);
+    EXPECT_EQ(r.keyboard.Pending(), 0u);
+  }
+}
+
 // Commands 3 and 4 refuse the 41st set like command 1; the function curve's last line keeps its
 // "and".
 TEST(DataSetCommands, The41stSetIsRefusedByEveryAddCommand) {
