@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/number_format.h"
+#include "base/runtime_error.h"
 #include "render/curves.h"
 
 namespace velgra {
@@ -31,15 +32,23 @@ int ElementColour(const ScreenCanvas& canvas, bool erase) {
   return erase ? canvas.display.frameFillColour : canvas.display.currentColour;
 }
 
-// Curve codes 3, 4 and every other non-zero code but the arrow.
+// Curve codes 3, 4 and every other non-zero code but the arrow. A fit that overflows loses its
+// curve code before the error goes on to be reported: the set is drawn as its data from then
+// on, so the graph can still be viewed, plotted, changed and erased.
 void DrawCurve(const DrawDevice& device, Graph& graph, int set, int curveCode, bool erase,
                Keyboard* fitKeys) {
-  if (curveCode == curve_code::CubicSpline)
+  if (curveCode == curve_code::CubicSpline) {
     DrawCubicSpline(device, graph, set, erase);
-  else if (curveCode == curve_code::BSpline)
+  } else if (curveCode == curve_code::BSpline) {
     DrawBSpline(device, graph, set, erase);
-  else
-    DrawPolynomialFit(device, graph, set, erase, fitKeys);
+  } else {
+    try {
+      DrawPolynomialFit(device, graph, set, erase, fitKeys);
+    } catch (const RuntimeError& e) {
+      if (e.code() == errc::Overflow) graph.dataSet(set).curveCode = curve_code::None;
+      throw;
+    }
+  }
 }
 
 // The curve a set is drawn with: a spline whose x values repeat in axis units (after the axis
@@ -221,7 +230,13 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
                           0, code, erase);
     }
   } else {
-    DrawCurve(DrawDevice{DeviceScreen, &canvas, nullptr}, graph, set, curve, erase, fitKeys);
+    try {
+      DrawCurve(DrawDevice{DeviceScreen, &canvas, nullptr}, graph, set, curve, erase, fitKeys);
+    } catch (...) {
+      display.currentColour = StartCurrentColour;
+      canvas.screen.ResetClip();
+      throw;
+    }
   }
 
   const ErrorBarAxes bars = ErrorBarsOf(record);

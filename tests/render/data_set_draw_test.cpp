@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "platform/font.h"
 
 namespace velgra {
@@ -567,6 +568,36 @@ TEST_F(ScreenFixture, SplineWhoseXRepeatOnALogAxisIsDrawnAsItsData) {
   int rows = 0;
   for (const auto& [x, y] : Ink(11)) rows += (x == 342 || x == 343) && y > 148 && y < 438;
   EXPECT_GE(rows, 280);
+}
+
+// Ten points within a ten-thousandth of x = 300: the P9 coefficients in powers of x are beyond
+// a single.
+std::vector<Point> NarrowPoints() {
+  std::vector<Point> points;
+  for (int i = 0; i < 10; ++i) points.push_back({300 + i * 1e-4f, i % 3 ? 100.0f : 300.0f});
+  return points;
+}
+
+TEST_F(ScreenFixture, AFitThatOverflowsIsReportedOnceThenDrawnWithoutItsCurve) {
+  const int set = AddSet(graph, {.lineCode = 7, .points = NarrowPoints(), .curveCode = -9});
+  try {
+    DrawDataSetScreen(canvas, graph, set, false);
+    ADD_FAILURE() << "no overflow";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code(), errc::Overflow);
+  }
+  EXPECT_EQ(display.currentColour, StartCurrentColour);
+  EXPECT_EQ(graph.dataSet(set).curveCode, curve_code::None);
+  // From then on the set is its data: a line from y = 100 to 300 at column 360.
+  screen.Clear();
+  ASSERT_NO_THROW(DrawDataSetScreen(canvas, graph, set, false));
+  int rows = 0;
+  for (const auto& [x, y] : Ink(11)) rows += x == 360 && y > 148 && y < 348;
+  EXPECT_GE(rows, 190);
+  ASSERT_NO_THROW(DrawDataSetScreen(canvas, graph, set, true));
+  EXPECT_TRUE(Ink(11).empty()) << "erased";
+  PlotChannel plot;
+  ASSERT_NO_THROW(DrawDataSetPlot(plot, graph, set));
 }
 
 // ---- arrow head ----

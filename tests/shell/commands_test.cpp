@@ -268,6 +268,29 @@ TEST(DataSetListCommand, AnOverflowInTheFitDoesNotLeaveTheFitReportsOn) {
   EXPECT_FALSE(r.p.ShowFit);
 }
 
+// A fit that overflows is reported once; then the graph draws and the set can be erased.
+TEST(DataSetListCommand, ASetWhoseFitOverflowedCanBeViewedAndErased) {
+  CommandRig r;
+  std::vector<std::pair<float, float>> narrow;
+  for (int i = 0; i < 10; ++i) narrow.push_back({5 + i * 1e-5f, i % 3 ? 2.0f : 8.0f});
+  r.AddSet(narrow, -9);
+  int overflows = 0;
+  for (int view = 0; view < 3; ++view) {
+    try {
+      DrawGraph(r.p, true);
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), errc::Overflow);
+      ++overflows;
+    }
+  }
+  EXPECT_EQ(overflows, 1);
+  r.Type("1");
+  r.Keys({Enter, F(1), Enter});  // set 1, delete, then leave the graph screen
+  DataSetListCommand(r.p);
+  EXPECT_EQ(r.p.graph.DataSetCount, 0);
+  EXPECT_EQ(r.keyboard.Pending(), 0u);
+}
+
 TEST(SaveCommand, ASavedGraphNeedsNoConfirmationToQuit) {
   CommandRig r;
   r.AddSet({{1, 1}, {2, 2}});
