@@ -310,13 +310,26 @@ std::optional<double> Evaluate(std::string v) {
     }
   }
 
-  // Factorials of the digits directly before each "!".
+  // Factorials of the digits directly before each "!". The x text writes an integer with a
+  // trailing point ("3."): that point still belongs to the integer, and an x text in exponent
+  // form ("1E+07.") counts as the whole number.
   for (int n = FindFrom(1, v, "!"); n > 0; n = FindFrom(1, v, "!")) {
-    int j = n - 1;
-    const int low = std::max(n - 5, 1);
+    int last = n - 1;
+    const bool trailingPoint = At(v, last) == '.' && IsDigit(At(v, last - 1));
+    if (trailingPoint) --last;
+    int j = last;
+    const int low = std::max(last - 4, 1);
     while (j >= low && IsDigit(At(v, j))) --j;
-    if (n >= 6 && j < low) return std::nullopt;  // five or more digits
-    const int run = j + 1;
+    if (last >= 5 && j < low) return std::nullopt;  // five or more digits
+    int run = j + 1;
+    if (trailingPoint) {
+      int e = j;
+      if (At(v, e) == '+' || At(v, e) == '-') --e;
+      if (At(v, e) == 'E' || At(v, e) == 'D') {
+        run = e;
+        while (run > 1 && (IsDigit(At(v, run - 1)) || At(v, run - 1) == '.')) --run;
+      }
+    }
     const double operand = LeadingValue(Mid(v, run));
     if (operand < 0 || operand > 170) return std::nullopt;
     const int k = static_cast<int>(std::nearbyint(operand));

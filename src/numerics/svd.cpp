@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "base/runtime_error.h"
 
@@ -11,28 +12,37 @@ namespace velgra {
 namespace {
 
 // |a| with the sign of b.
-float WithSignOf(float a, float b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); }
+template <class Real>
+Real WithSignOf(Real a, Real b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); }
 
-bool AllFinite(std::span<const float> values) {
-  return std::all_of(values.begin(), values.end(), [](float x) { return std::isfinite(x); });
+template <class Real>
+bool AllFinite(const std::vector<Real>& values) {
+  return std::all_of(values.begin(), values.end(), [](Real x) { return std::isfinite(x); });
 }
 
 [[noreturn]] void Overflow(const char* where) { throw RuntimeError(errc::Overflow, where); }
 
+// v as a single; a value no single holds is an overflow.
+float ToSingle(double v, const char* where) {
+  constexpr double kRoundsToInfinity = 0x1.ffffffp127;  // halfway past the largest single
+  if (!(std::fabs(v) < kRoundsToInfinity)) Overflow(where);
+  return static_cast<float>(v);
+}
+
 // Applies the plane rotation (c, s) to columns p and q of m: (p, q) <- (p c + q s, q c - p s).
-void RotateColumns(FloatMatrix& m, int p, int q, float c, float s) {
+template <class Real>
+void RotateColumns(Matrix<Real>& m, int p, int q, Real c, Real s) {
   for (int r = 0; r < m.rows; ++r) {
-    float& a = m(r, p);
-    float& b = m(r, q);
-    const float x = a, z = b;
+    Real& a = m(r, p);
+    Real& b = m(r, q);
+    const Real x = a, z = b;
     a = x * c + z * s;
     b = z * c - x * s;
   }
 }
 
-}  // namespace
-
-SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
+template <class Real>
+SvdReport Decompose(Matrix<Real>& u, std::vector<Real>& w, Matrix<Real>& v) {
   SvdReport report;
   const int m = u.rows, n = u.cols;
   if (m < n) {
@@ -40,34 +50,34 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
     return report;
   }
   if (!AllFinite(u.a)) Overflow("svd input");
-  w.assign(static_cast<std::size_t>(n), 0.0f);
-  v = FloatMatrix(n, n);
-  std::vector<float> e(static_cast<std::size_t>(n), 0.0f);  // superdiagonal
+  w.assign(static_cast<std::size_t>(n), Real(0));
+  v = Matrix<Real>(n, n);
+  std::vector<Real> e(static_cast<std::size_t>(n), Real(0));  // superdiagonal
 
   // Householder reduction to upper bidiagonal form: a column reflection zeroes column i below
   // the diagonal, then a row reflection zeroes row i right of the superdiagonal. Each works on
   // the part scaled by its sum of magnitudes, which keeps the squares in range.
-  float g = 0, scale = 0, anorm = 0;
+  Real g = 0, scale = 0, anorm = 0;
   for (int i = 0; i < n; ++i) {
     const int l = i + 1;
     e[i] = scale * g;
     g = 0;
     scale = 0;
-    float s = 0;
+    Real s = 0;
     for (int k = i; k < m; ++k) scale += std::fabs(u(k, i));
     if (scale != 0) {
       for (int k = i; k < m; ++k) {
         u(k, i) /= scale;
         s += u(k, i) * u(k, i);
       }
-      const float f = u(i, i);
+      const Real f = u(i, i);
       g = -WithSignOf(std::sqrt(s), f);
-      const float h = f * g - s;
+      const Real h = f * g - s;
       u(i, i) = f - g;
       for (int j = l; j < n; ++j) {
-        float dot = 0;
+        Real dot = 0;
         for (int k = i; k < m; ++k) dot += u(k, i) * u(k, j);
-        const float factor = dot / h;
+        const Real factor = dot / h;
         for (int k = i; k < m; ++k) u(k, j) += factor * u(k, i);
       }
       for (int k = i; k < m; ++k) u(k, i) *= scale;
@@ -84,13 +94,13 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
           u(i, k) /= scale;
           s += u(i, k) * u(i, k);
         }
-        const float f = u(i, l);
+        const Real f = u(i, l);
         g = -WithSignOf(std::sqrt(s), f);
-        const float h = f * g - s;
+        const Real h = f * g - s;
         u(i, l) = f - g;
         for (int k = l; k < n; ++k) e[k] = u(i, k) / h;
         for (int j = l; j < m; ++j) {
-          float dot = 0;
+          Real dot = 0;
           for (int k = l; k < n; ++k) dot += u(j, k) * u(i, k);
           for (int k = l; k < n; ++k) u(j, k) += dot * e[k];
         }
@@ -109,7 +119,7 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
       if (g != 0) {
         for (int j = l; j < n; ++j) v(j, i) = u(i, j) / (u(i, l) * g);
         for (int j = l; j < n; ++j) {
-          float dot = 0;
+          Real dot = 0;
           for (int k = l; k < n; ++k) dot += u(i, k) * v(k, j);
           for (int k = l; k < n; ++k) v(k, j) += dot * v(k, i);
         }
@@ -127,14 +137,14 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
   // The left-hand reflections, multiplied out in place in u.
   for (int i = n - 1; i >= 0; --i) {
     const int next = i + 1;
-    float pivot = w[i];
+    Real pivot = w[i];
     for (int j = next; j < n; ++j) u(i, j) = 0;
     if (pivot != 0) {
       pivot = 1 / pivot;
       for (int j = next; j < n; ++j) {
-        float dot = 0;
+        Real dot = 0;
         for (int k = next; k < m; ++k) dot += u(k, i) * u(k, j);
-        const float factor = dot / u(i, i) * pivot;
+        const Real factor = dot / u(i, i) * pivot;
         for (int k = i; k < m; ++k) u(k, j) += factor * u(k, i);
       }
       for (int k = i; k < m; ++k) u(k, i) *= pivot;
@@ -145,7 +155,7 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
   }
 
   // Implicit-shift QR on the bidiagonal form, one singular value at a time from the bottom.
-  auto negligible = [anorm](float x) { return std::fabs(x) + anorm == anorm; };
+  auto negligible = [anorm](Real x) { return std::fabs(x) + anorm == anorm; };
   for (int k = n - 1; k >= 0; --k) {
     for (int iteration = 1; iteration <= 30; ++iteration) {
       // Split point: the lowest l whose superdiagonal e[l] is negligible, unless a negligible
@@ -161,13 +171,13 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
       }
       if (cancel) {
         const int above = split - 1;
-        float c = 0, s = 1;
+        Real c = 0, s = 1;
         for (int i = split; i <= k; ++i) {
-          const float f = s * e[i];
+          const Real f = s * e[i];
           e[i] = c * e[i];
           if (negligible(f)) break;
-          const float gi = w[i];
-          float h = std::sqrt(f * f + gi * gi);
+          const Real gi = w[i];
+          Real h = std::sqrt(f * f + gi * gi);
           w[i] = h;
           h = 1 / h;
           c = gi * h;
@@ -175,7 +185,7 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
           RotateColumns(u, above, i, c, s);
         }
       }
-      float z = w[k];
+      Real z = w[k];
       if (split == k) {
         if (z < 0) {
           w[k] = -z;
@@ -186,14 +196,14 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
       if (iteration == 30) ++report.unconverged;  // the 30th step is still taken
 
       // Shift from the bottom 2 x 2 minor, then chase the bulge down with Givens rotations.
-      float x = w[split];
-      float y = w[k - 1];
-      float gk = e[k - 1];
-      float h = e[k];
-      float f = ((y - z) * (y + z) + (gk - h) * (gk + h)) / (2 * h * y);
+      Real x = w[split];
+      Real y = w[k - 1];
+      Real gk = e[k - 1];
+      Real h = e[k];
+      Real f = ((y - z) * (y + z) + (gk - h) * (gk + h)) / (2 * h * y);
       gk = std::sqrt(f * f + 1);
       f = ((x - z) * (x + z) + h * (y / (f + WithSignOf(gk, f)) - h)) / x;
-      float c = 1, s = 1;
+      Real c = 1, s = 1;
       for (int j = split; j < k; ++j) {
         const int i = j + 1;
         gk = e[i];
@@ -229,21 +239,36 @@ SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) {
   return report;
 }
 
-void SvdSolve(const FloatMatrix& u, std::span<const float> w, const FloatMatrix& v,
-              std::span<const float> b, std::span<float> a) {
+template <class Real>
+void Solve(const Matrix<Real>& u, std::span<const Real> w, const Matrix<Real>& v,
+           std::span<const Real> b, std::span<Real> a) {
   const int m = u.rows, n = u.cols;
-  std::vector<float> t(static_cast<std::size_t>(n), 0.0f);
+  std::vector<Real> t(static_cast<std::size_t>(n), Real(0));
   for (int j = 0; j < n; ++j) {
     if (w[j] == 0) continue;
-    float sum = 0;
+    Real sum = 0;
     for (int i = 0; i < m; ++i) sum += u(i, j) * b[i];
     t[j] = sum / w[j];
   }
   for (int j = 0; j < n; ++j) {
-    float sum = 0;
+    Real sum = 0;
     for (int k = 0; k < n; ++k) sum += v(j, k) * t[k];
     a[j] = sum;
   }
+}
+
+}  // namespace
+
+SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v) { return Decompose(u, w, v); }
+SvdReport SvdDecompose(DoubleMatrix& u, std::vector<double>& w, DoubleMatrix& v) { return Decompose(u, w, v); }
+
+void SvdSolve(const FloatMatrix& u, std::span<const float> w, const FloatMatrix& v,
+              std::span<const float> b, std::span<float> a) {
+  Solve(u, w, v, b, a);
+}
+void SvdSolve(const DoubleMatrix& u, std::span<const double> w, const DoubleMatrix& v,
+              std::span<const double> b, std::span<double> a) {
+  Solve(u, w, v, b, a);
 }
 
 int FitCoefficientCount(int curveCode, int n) {
@@ -263,47 +288,85 @@ float EvaluatePolynomial(std::span<const float> a, float u) {
 PolynomialFit SvdFit(std::span<const float> x, std::span<const float> y, int ma) {
   if (x.size() != y.size() || ma < 1) throw std::invalid_argument("SvdFit: bad sizes");
   const int n = static_cast<int>(x.size());
+  if (!std::all_of(x.begin(), x.end(), [](float v) { return std::isfinite(v); }) ||
+      !std::all_of(y.begin(), y.end(), [](float v) { return std::isfinite(v); }))
+    Overflow("fit data");
+
   PolynomialFit fit;
-  fit.u = FloatMatrix(n, ma);
-  std::vector<float> b(y.begin(), y.end());
+  if (n > 0) {
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    fit.centre = (static_cast<double>(*lo) + *hi) / 2;
+    const double half = (static_cast<double>(*hi) - *lo) / 2;
+    fit.halfWidth = half > 0 ? half : 1;
+  }
+  auto scaledX = [&fit](double xi) { return (xi - fit.centre) / fit.halfWidth; };
+
+  DoubleMatrix u(n, ma);
+  std::vector<double> b(y.begin(), y.end());
   for (int i = 0; i < n; ++i) {
-    float basis = 1;
-    fit.u(i, 0) = basis;
+    const double t = scaledX(x[i]);
+    double basis = 1;
+    u(i, 0) = basis;
     for (int j = 1; j < ma; ++j) {
-      basis *= x[i];
-      fit.u(i, j) = basis;
+      basis *= t;
+      u(i, j) = basis;
     }
   }
-  if (!AllFinite(fit.u.a) || !AllFinite(b)) Overflow("fit design matrix");
 
-  fit.a.assign(static_cast<std::size_t>(ma), 0.0f);
   // Without a decomposition (fewer points than coefficients) every w stays 0, so do the
   // coefficients.
-  fit.w.assign(static_cast<std::size_t>(ma), 0.0f);
-  fit.v = FloatMatrix(ma, ma);
-  fit.report = SvdDecompose(fit.u, fit.w, fit.v);
+  std::vector<double> w(static_cast<std::size_t>(ma), 0.0);
+  DoubleMatrix v(ma, ma);
+  fit.report = SvdDecompose(u, w, v);
 
-  float wmax = 0;
-  for (float wj : fit.w) wmax = std::max(wmax, wj);
-  const float threshold = 1e-7f * wmax;
-  for (float& wj : fit.w) {
+  double wmax = 0;
+  for (double wj : w) wmax = std::max(wmax, wj);
+  const double threshold = 1e-7 * wmax;
+  for (double& wj : w) {
     if (wj < threshold) wj = 0;
   }
-  SvdSolve(fit.u, fit.w, fit.v, b, fit.a);
+  fit.scaled.assign(static_cast<std::size_t>(ma), 0.0);
+  SvdSolve(u, w, v, b, fit.scaled);
 
-  float chisq = 0;
+  double chisq = 0;
   for (int i = 0; i < n; ++i) {
-    float basis = 1, sum = 0;
-    for (int j = 0; j < ma; ++j) {
-      sum += fit.a[j] * basis;
-      basis *= x[i];
-    }
-    const float r = y[i] - sum;
+    const double r = y[i] - FitValue(fit, x[i]);
     chisq += r * r;
   }
-  fit.chisq = chisq;
-  if (!AllFinite(fit.a) || !std::isfinite(chisq)) Overflow("fit coefficients");
+
+  // The same polynomial in powers of x: t = alpha x + beta, and t^k is multiplied out term
+  // by term. A coefficient within the rounding noise of the terms that make it up is 0 (the
+  // intercept of an exact line through the origin, the x^2 of collinear points).
+  const double alpha = 1 / fit.halfWidth, beta = -fit.centre / fit.halfWidth;
+  double largest = 0;
+  for (double c : fit.scaled) largest = std::max(largest, std::fabs(c));
+  std::vector<double> power{1.0}, inX(static_cast<std::size_t>(ma), 0.0), noise(inX);
+  for (int k = 0; k < ma; ++k) {
+    for (std::size_t j = 0; j < power.size(); ++j) {
+      inX[j] += fit.scaled[k] * power[j];
+      noise[j] += largest * std::fabs(power[j]);
+    }
+    std::vector<double> next(power.size() + 1, 0.0);
+    for (std::size_t j = 0; j < power.size(); ++j) {
+      next[j] += beta * power[j];
+      next[j + 1] += alpha * power[j];
+    }
+    power = std::move(next);
+  }
+  fit.a.resize(static_cast<std::size_t>(ma));
+  constexpr double kNoise = 1e-12;
+  for (int k = 0; k < ma; ++k)
+    fit.a[k] = std::fabs(inX[k]) <= kNoise * noise[k] ? 0.0f : ToSingle(inX[k], "fit coefficients");
+  fit.chisq = ToSingle(chisq, "fit chi-squared");
   return fit;
+}
+
+double FitValue(const PolynomialFit& fit, double x) {
+  if (fit.scaled.empty()) return 0;
+  const double t = (x - fit.centre) / fit.halfWidth;
+  double v = fit.scaled.back();
+  for (std::size_t k = fit.scaled.size() - 1; k-- > 0;) v = v * t + fit.scaled[k];
+  return v;
 }
 
 }  // namespace velgra

@@ -1,5 +1,5 @@
 #pragma once
-// Least squares through a singular value decomposition, in single precision.
+// Least squares through a singular value decomposition.
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -8,15 +8,18 @@
 namespace velgra {
 
 // A dense matrix, row by row, indices from 0.
-struct FloatMatrix {
+template <class Real>
+struct Matrix {
   int rows = 0, cols = 0;
-  std::vector<float> a;
+  std::vector<Real> a;
 
-  FloatMatrix() = default;
-  FloatMatrix(int r, int c) : rows(r), cols(c), a(static_cast<std::size_t>(r) * static_cast<std::size_t>(c)) {}
-  float& operator()(int i, int j) { return a[static_cast<std::size_t>(i) * cols + j]; }
-  float operator()(int i, int j) const { return a[static_cast<std::size_t>(i) * cols + j]; }
+  Matrix() = default;
+  Matrix(int r, int c) : rows(r), cols(c), a(static_cast<std::size_t>(r) * static_cast<std::size_t>(c)) {}
+  Real& operator()(int i, int j) { return a[static_cast<std::size_t>(i) * cols + j]; }
+  Real operator()(int i, int j) const { return a[static_cast<std::size_t>(i) * cols + j]; }
 };
+using FloatMatrix = Matrix<float>;
+using DoubleMatrix = Matrix<double>;
 
 inline constexpr std::string_view SvdAugmentMessage = "You must augment A with zeros";
 inline constexpr std::string_view SvdNoConvergenceMessage = "No convergence in 30 iterations";
@@ -31,22 +34,31 @@ struct SvdReport {
 // sorted, none negative), v the n x n right factor, so that the matrix given is u diag(w) v^T.
 // A non-finite result throws RuntimeError(errc::Overflow).
 SvdReport SvdDecompose(FloatMatrix& u, std::vector<float>& w, FloatMatrix& v);
+SvdReport SvdDecompose(DoubleMatrix& u, std::vector<double>& w, DoubleMatrix& v);
 
 // a = v diag(1/w) u^T b, with 1/w taken as 0 where w is 0.
 void SvdSolve(const FloatMatrix& u, std::span<const float> w, const FloatMatrix& v,
               std::span<const float> b, std::span<float> a);
+void SvdSolve(const DoubleMatrix& u, std::span<const double> w, const DoubleMatrix& v,
+              std::span<const double> b, std::span<double> a);
 
-// Unit-weight least squares of the polynomial a[0] + a[1] x + ... + a[ma-1] x^(ma-1) through the
-// points (x, y). Singular values below 1E-7 of the largest are dropped. Leaves the decomposition
-// of the design matrix in u, v, w. Overflow (powers of large x) throws RuntimeError(errc::Overflow).
+// Unit-weight least squares of a polynomial of ma coefficients through the points (x, y).
+// The fit is made in double on t = (x - centre) / halfWidth, which maps the x range onto
+// [-1, 1] and keeps the powers of t well apart; singular values below 1E-7 of the largest are
+// dropped. a holds the same polynomial in powers of x, a[0] + a[1] x + ... + a[ma-1] x^(ma-1),
+// for the fit report; chisq is the sum of squared residuals. A coefficient or chi-squared that
+// no single can hold throws RuntimeError(errc::Overflow).
 struct PolynomialFit {
   std::vector<float> a;
   float chisq = 0;
-  FloatMatrix u, v;
-  std::vector<float> w;
   SvdReport report;
+  double centre = 0, halfWidth = 1;
+  std::vector<double> scaled;  // coefficients of the powers of t
 };
 PolynomialFit SvdFit(std::span<const float> x, std::span<const float> y, int ma);
+
+// The fitted polynomial at x, from the scaled form.
+double FitValue(const PolynomialFit& fit, double x);
 
 // Number of coefficients for a curve code: |code| + 1, at most n, and 2 when that is below 2 or
 // above 10.

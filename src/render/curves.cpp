@@ -4,8 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/number_format.h"
@@ -42,6 +46,18 @@ void AxisPoints(const Graph& graph, SetRange r, std::vector<float>& x, std::vect
     x[i] = AxisUnitX(setup, graph.points.X[r.first + i]);
     y[i] = AxisUnitY(setup, graph.points.Y[r.first + i]);
   }
+}
+
+// The points of a set in axis units, in increasing x. The data side keeps a spline set sorted
+// by x, which on a log axis is not the order of the axis units when x goes through 0.
+void SplinePoints(const Graph& graph, SetRange r, std::vector<float>& x, std::vector<float>& y) {
+  AxisPoints(graph, r, x, y);
+  if (std::is_sorted(x.begin(), x.end())) return;
+  std::vector<std::pair<float, float>> points(x.size());
+  for (std::size_t i = 0; i < x.size(); ++i) points[i] = {x[i], y[i]};
+  std::stable_sort(points.begin(), points.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < x.size(); ++i) std::tie(x[i], y[i]) = points[i];
 }
 
 void Emit(const DrawDevice& device, const Graph& graph, int set, bool erase,
@@ -235,11 +251,20 @@ void CurvePen::Point(float u, float v) {
 
 // ---- the curves ----
 
+bool SplineXRepeats(const Graph& graph, int set) {
+  const SetRange r = RangeOf(graph, set, false);
+  if (r.count < 3) return false;
+  std::vector<float> x, y;
+  SplinePoints(graph, r, x, y);
+  return std::adjacent_find(x.begin(), x.end(), std::greater_equal<float>()) != x.end();
+}
+
 void DrawCubicSpline(const DrawDevice& device, Graph& graph, int set, bool erase) {
   const SetRange r = RangeOf(graph, set, false);
   if (r.count < 3) return;
   std::vector<float> x, y;
-  AxisPoints(graph, r, x, y);
+  SplinePoints(graph, r, x, y);
+  if (std::adjacent_find(x.begin(), x.end(), std::greater_equal<float>()) != x.end()) return;
   std::vector<CurvePoint> curve;
   CubicSplineCurve(x, y, curve);
   Emit(device, graph, set, erase, curve);
@@ -290,8 +315,10 @@ void DrawPolynomialFit(const DrawDevice& device, Graph& graph, int set, bool era
   CurvePen pen(device, graph.setup, erase, graph.dataSet(set).lineCode);
   for (int j = 1; j <= 100; ++j) {
     const float u = xmin + static_cast<float>(j - 1) * (xmax - xmin) / 99;
-    const float v = EvaluatePolynomial(fit.a, u);
-    if (!std::isfinite(u) || !std::isfinite(v)) throw RuntimeError(errc::Overflow, "fit curve");
+    const double value = FitValue(fit, u);
+    if (!std::isfinite(u) || !(std::fabs(value) <= std::numeric_limits<float>::max()))
+      throw RuntimeError(errc::Overflow, "fit curve");
+    const float v = static_cast<float>(value);
     pen.Point(u, v);
   }
 }

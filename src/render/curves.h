@@ -33,9 +33,15 @@ class CurvePen {
   float lastX_ = 0, lastY_ = 0;
 };
 
-// A natural cubic spline through the points of a set whose x values increase strictly:
+// Whether two x values of the set fall on the same axis unit, where the spline cannot pass
+// through both: equal values, and on a log axis also distinct ones such as 0 and 1 or -10
+// and 10. Sets of fewer than 3 points have no spline and never repeat.
+bool SplineXRepeats(const Graph& graph, int set);
+
+// A natural cubic spline through the points of a set, taken in increasing axis units:
 // max(150, 2n) curve points from the first point to just before the last. Sets of fewer than
-// 3 points are not drawn (the data-set drawing never hands them over).
+// 3 points, or whose x values repeat in axis units, are not drawn (the data-set drawing never
+// hands them over).
 void DrawCubicSpline(const DrawDevice& device, Graph& graph, int set, bool erase);
 
 // A uniform cubic B-spline with the points in stored order as control points and both end

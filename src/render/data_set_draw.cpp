@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/number_format.h"
+#include "base/runtime_error.h"
 #include "render/curves.h"
 
 namespace velgra {
@@ -31,15 +32,30 @@ int ElementColour(const ScreenCanvas& canvas, bool erase) {
   return erase ? canvas.display.frameFillColour : canvas.display.currentColour;
 }
 
-// Curve codes 3, 4 and every other non-zero code but the arrow.
+// Curve codes 3, 4 and every other non-zero code but the arrow. A fit that overflows loses its
+// curve code before the error goes on to be reported: the set is drawn as its data from then
+// on, so the graph can still be viewed, plotted, changed and erased.
 void DrawCurve(const DrawDevice& device, Graph& graph, int set, int curveCode, bool erase,
                Keyboard* fitKeys) {
-  if (curveCode == curve_code::CubicSpline)
+  if (curveCode == curve_code::CubicSpline) {
     DrawCubicSpline(device, graph, set, erase);
-  else if (curveCode == curve_code::BSpline)
+  } else if (curveCode == curve_code::BSpline) {
     DrawBSpline(device, graph, set, erase);
-  else
-    DrawPolynomialFit(device, graph, set, erase, fitKeys);
+  } else {
+    try {
+      DrawPolynomialFit(device, graph, set, erase, fitKeys);
+    } catch (const RuntimeError& e) {
+      if (e.code() == errc::Overflow) graph.dataSet(set).curveCode = curve_code::None;
+      throw;
+    }
+  }
+}
+
+// The curve a set is drawn with: a spline whose x values repeat in axis units (after the axis
+// became logarithmic, say) is drawn as its data.
+int DrawnCurve(const Graph& graph, int set, int curveCode) {
+  if (curveCode == curve_code::CubicSpline && SplineXRepeats(graph, set)) return curve_code::None;
+  return curveCode;
 }
 
 // Plotter user coordinates of a data point, before PlotRound.
@@ -191,7 +207,7 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
   ClipToFrameInterior(canvas.screen, setup.screenFrame);
 
   const int code = record.lineCode;
-  const int curve = record.curveCode;
+  const int curve = DrawnCurve(graph, set, record.curveCode);
   const bool arrow = IsArrow(curve);
   if (IsHistogram(code) || curve == 0 || arrow) {
     if (IsHistogram(code)) {
@@ -214,7 +230,13 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
                           0, code, erase);
     }
   } else {
-    DrawCurve(DrawDevice{DeviceScreen, &canvas, nullptr}, graph, set, curve, erase, fitKeys);
+    try {
+      DrawCurve(DrawDevice{DeviceScreen, &canvas, nullptr}, graph, set, curve, erase, fitKeys);
+    } catch (...) {
+      display.currentColour = StartCurrentColour;
+      canvas.screen.ResetClip();
+      throw;
+    }
   }
 
   const ErrorBarAxes bars = ErrorBarsOf(record);
@@ -259,7 +281,7 @@ void DrawDataSetPlot(PlotChannel& channel, Graph& graph, int set) {
   const int code = record.lineCode;
   // A curve needs 3 points; the screen drawing drops the code of a shorter set, and a plot made
   // before any screen drawing must not hand such a set on either.
-  const int curve = n < 3 ? 0 : record.curveCode;
+  const int curve = n < 3 ? 0 : DrawnCurve(graph, set, record.curveCode);
   const bool arrow = IsArrow(curve);
   const std::vector<float>& X = graph.points.X;
   const std::vector<float>& Y = graph.points.Y;

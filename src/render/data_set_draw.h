@@ -32,7 +32,9 @@ struct DrawDevice {
 // Draws the set on the graph screen; erase true draws in FrameFillColour. A set of fewer
 // than 3 points loses its curve code here, for good. The clip window is the frame interior while
 // the set is drawn and the whole screen afterwards. fitKeys is the show-fit flag: given for a set
-// just added or changed, a polynomial fit shows its window and waits there for F1.
+// just added or changed, a polynomial fit shows its window and waits there for F1. A fit that
+// overflows takes the set's curve code with it (on the plot too) before the overflow is thrown:
+// it is reported once, and the set is drawn as its data afterwards.
 void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
                        Keyboard* fitKeys = nullptr);
 // The set as HP-GL lines in the plot's unit scales; points beyond 32000 user units are left out

@@ -11,6 +11,7 @@
 #include "output/plot_menu.h"
 #include "render/caption_text.h"
 #include "render/cross_hairs.h"
+#include "render/curves.h"
 #include "render/data_set_draw.h"
 #include "render/screen_graph.h"
 #include "shell/music.h"
@@ -39,7 +40,9 @@ void Message(Program& p, int row, int col, int colour, std::string_view text) {
 // The spline check: equal x values cannot take a cubic spline, so the set is drawn without it.
 void SplineCheck(Program& p, int set) {
   DataSet& d = p.graph.dataSet(set);
-  if (d.curveCode != curve_code::CubicSpline || !CheckEqualX(p.graph, set)) return;
+  if (d.curveCode != curve_code::CubicSpline) return;
+  // Sorted by x first; the spline itself compares axis units, where distinct x may meet.
+  if (!CheckEqualX(p.graph, set) && !SplineXRepeats(p.graph, set)) return;
   ClearText(p);
   Message(p, 10, 16, p.colours.error, "At least two x-values equal -- cannot spline fit");
   Message(p, 12, 23, p.colours.error, "Will plot data without spline fit");

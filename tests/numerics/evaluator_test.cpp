@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/runtime_error.h"
@@ -161,8 +162,29 @@ TEST(EvaluatorTest, XEntersAsText) {
   // The x text is read back as a double: the single 1E-04 becomes the double .0001.
   EXPECT_DOUBLE_EQ(At("2*x+1", 1e-4f), 2 * 1e-4 + 1);
   EXPECT_DOUBLE_EQ(At("x*x", -0.1f), -0.1 * -0.1);
-  // Only the digits directly before "!" count: 5.! is 5. followed by 0!.
-  EXPECT_DOUBLE_EQ(At("x!", 5), 5.1);
+}
+
+TEST(EvaluatorTest, FactorialOfX) {
+  // The x text of an integer ends in a point ("3."), which must not cut the factorial's digits.
+  const std::vector<std::pair<float, double>> integers = {
+      {0, 1}, {1, 1}, {2, 2}, {3, 6}, {5, 120}, {10, 3628800}, {170, FactorialTable(170)}};
+  for (const auto& [x, factorial] : integers) {
+    EXPECT_DOUBLE_EQ(At("X!", x), factorial) << "X! at " << x;
+    EXPECT_DOUBLE_EQ(At("(X)!", x), factorial) << "(X)! at " << x;
+    EXPECT_DOUBLE_EQ(At("2*X!+1", x), 2 * factorial + 1) << "2*X!+1 at " << x;
+  }
+  // A negative x behaves as a typed negative number does: -3! is -(3!).
+  EXPECT_DOUBLE_EQ(At("X!", -3), -6);
+  std::string typed = "-3!";
+  EXPECT_DOUBLE_EQ(EvaluateExpression(typed), -6);
+  // Beyond 170, in fixed or exponent form, the factorial fails.
+  for (float x : {171.0f, 1e7f, 1e10f}) {
+    std::string text = SubstituteX(PrepareFunctionText("X!"), x);
+    EXPECT_EQ(EvaluateExpression(text), 0) << x;
+    EXPECT_TRUE(EvaluationFailed(text)) << x;
+  }
+  // A fraction keeps the rule that only the digits directly before "!" count.
+  EXPECT_DOUBLE_EQ(At("X!", 2.5f), 2.12);
 }
 
 TEST(EvaluatorTest, TheXText) {

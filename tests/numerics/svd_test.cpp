@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/number_format.h"
 #include "base/runtime_error.h"
 
 namespace velgra {
@@ -176,14 +177,95 @@ TEST(SvdFit, ChiSquaredOfAnInexactLine) {
   EXPECT_NEAR(SvdFit(x, y, 2).chisq, 1.0 / 6, 1e-6);
 }
 
-TEST(SvdFit, NinthPowerOfLargeXOverflows) {
+// Residuals of the report's own coefficients and of the drawn (scaled) form, both in double.
+double ChiSquaredOf(const PolynomialFit& fit, const std::vector<float>& x, const std::vector<float>& y) {
+  double sum = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double r = y[i] - FitValue(fit, x[i]);
+    sum += r * r;
+  }
+  return sum;
+}
+
+TEST(SvdFit, ChiSquaredNeverGrowsWithTheDegree) {
+  std::vector<float> x, y;
+  for (int i = 1; i <= 10; ++i) {
+    x.push_back(float(i));
+    y.push_back(3 * std::sin(float(i)) + float(i));
+  }
+  double last = std::numeric_limits<double>::infinity();
+  for (int ma = 2; ma <= 10; ++ma) {
+    const PolynomialFit fit = SvdFit(x, y, ma);
+    EXPECT_LE(fit.chisq, last * (1 + 1e-6)) << "P" << ma - 1;
+    EXPECT_NEAR(fit.chisq, ChiSquaredOf(fit, x, y), 1e-6 * (1 + fit.chisq)) << "P" << ma - 1;
+    last = fit.chisq;
+  }
+  EXPECT_LT(last, 1e-6) << "P9 through ten points";
+}
+
+TEST(SvdFit, DegreeNMinusOneGoesThroughNPoints) {
+  for (int n = 3; n <= 10; ++n) {
+    std::vector<float> x, y;
+    for (int i = 1; i <= n; ++i) {
+      x.push_back(float(i));
+      y.push_back(float((i * 7) % 5) - 2.5f);  // no polynomial of lower degree
+    }
+    const PolynomialFit fit = SvdFit(x, y, n);
+    EXPECT_LT(fit.chisq, 1e-8) << n << " points";
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(FitValue(fit, x[i]), y[i], 1e-5) << n << " points at " << x[i];
+  }
+}
+
+TEST(SvdFit, ALineFarFromTheOriginIsExact) {
+  std::vector<float> x, y;
+  for (int i = 1; i <= 10; ++i) {
+    x.push_back(1e6f + float(i));
+    y.push_back(float(2 * i + 1));
+  }
+  const PolynomialFit fit = SvdFit(x, y, 2);
+  EXPECT_EQ(fit.a[0], -1999999.0f);
+  EXPECT_EQ(fit.a[1], 2.0f);
+  EXPECT_LT(fit.chisq, 1e-12);
+  // The report's coefficients draw the same line in single precision.
+  for (std::size_t i = 0; i < x.size(); ++i) EXPECT_EQ(EvaluatePolynomial(fit.a, x[i]), y[i]);
+}
+
+TEST(SvdFit, LogLogSlopeTwoAndCollinearPointsGiveExactZeros) {
+  // (1,1), (10,100), (100,10000) in decades.
+  const PolynomialFit line = SvdFit(std::vector<float>{0, 1, 2}, std::vector<float>{0, 2, 4}, 2);
+  EXPECT_EQ(line.a[0], 0.0f);
+  EXPECT_EQ(line.a[1], 2.0f);
+  const PolynomialFit quadratic = SvdFit(std::vector<float>{1, 2, 4}, std::vector<float>{-1, 1, 5}, 3);
+  EXPECT_EQ(quadratic.a[2], 0.0f);
+}
+
+TEST(SvdFit, ReportOfWellConditionedDataStays) {
+  // The thrown-ball example: P2 and its report texts as before scaling.
+  const std::vector<float> t{0, .4f, .8f, 1.2f, 1.6f, 2, 2.4f, 2.8f, 3.2f, 3.6f};
+  const std::vector<float> h{1.7f, 7.6f, 12.9f, 16.4f, 17.6f, 18.2f, 16.4f, 13.1f, 9.1f, 2.7f};
+  const PolynomialFit fit = SvdFit(t, h, 3);
+  EXPECT_EQ(FormatUsing(" #.###^^^^ ", fit.a[0]) + FormatUsing(" #.###^^^^ ", fit.a[1]) +
+                FormatUsing(" #.###^^^^ ", fit.a[2]),
+            " 0.155E+01  0.180E+02  -.492E+01 ");
+  EXPECT_EQ(FormatUsing("#.##^^^^", fit.chisq), "0.56E+00");
+}
+
+TEST(SvdFit, LargeXFitWithoutOverflow) {
+  // x^9 of these is beyond a single; the scaled fit does not need it.
   std::vector<float> x, y;
   for (int i = 0; i < 12; ++i) {
     x.push_back(1e5f * (i + 1));
     y.push_back(float(i));
   }
+  const PolynomialFit fit = SvdFit(x, y, 10);
+  EXPECT_LT(fit.chisq, 1e-8);
+  for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(FitValue(fit, x[i]), y[i], 1e-5);
+}
+
+TEST(SvdFit, ChiSquaredBeyondASingleOverflows) {
+  const std::vector<float> x{1, 2, 3, 4}, y{3e38f, -3e38f, 3e38f, -3e38f};
   try {
-    SvdFit(x, y, 10);
+    SvdFit(x, y, 2);
     FAIL() << "no overflow";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.code(), errc::Overflow);

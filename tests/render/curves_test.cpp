@@ -269,8 +269,8 @@ TEST(DrawPolynomialFit, TheFitIsMadeInAxisUnits) {
 TEST(DrawPolynomialFit, OverflowIsRuntimeError6) {
   Rig rig;
   Points data;
-  for (int i = 1; i <= 12; ++i) data.push_back({1e5f * i, float(i)});
-  const int set = rig.AddSet(data, -9);
+  for (int i = 1; i <= 4; ++i) data.push_back({float(i), i % 2 ? 3e38f : -3e38f});
+  const int set = rig.AddSet(data, -1);
   try {
     DrawPolynomialFit(rig.Hp(), rig.graph, set, false);
     FAIL() << "no overflow";
@@ -389,8 +389,8 @@ TEST(FitWindow, ScreenComesBackWhenTheFitOverflows) {
   rig.screen.FillRectangle(0, 0, 639, 479, 3);
   const GraphicsScreen before = rig.screen;
   Points data;
-  for (int i = 1; i <= 12; ++i) data.push_back({1e5f * i, float(i)});
-  const int set = rig.AddSet(data, -9);
+  for (int i = 1; i <= 4; ++i) data.push_back({float(i), i % 2 ? 3e38f : -3e38f});
+  const int set = rig.AddSet(data, -1);
   QueueKeyboard keys;
   EXPECT_THROW(DrawPolynomialFit(rig.Screen(), rig.graph, set, false, &keys), RuntimeError);
   EXPECT_EQ(rig.screen.Pixels(), before.Pixels());

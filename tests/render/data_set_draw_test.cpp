@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "platform/font.h"
 
 namespace velgra {
@@ -277,6 +278,33 @@ TEST_F(PlotFixture, CurvesGoToTheCurveRoutines) {
                                                         "PA 3000  3000 PD;", "SM;PU;"}));
 }
 
+TEST_F(PlotFixture, SplineWhoseXRepeatOnALogAxisIsDrawnAsItsData) {
+  graph.setup.xAxisType = 2;
+  graph.setup.axisWindow = {0, 2, 0, 10};
+  // 0 and 1, and -10 and 10, share an axis unit; -5 does not meet 1 or 10.
+  struct Case {
+    std::vector<Point> points;
+    std::size_t moves;  // "PA" lines
+  };
+  const Case cases[] = {{{{0, 1}, {1, 2}, {3, 3}}, 3},
+                        {{{-10, 1}, {1, 2}, {10, 3}}, 3},
+                        {{{1, 1}, {10, 2}, {100, 3}}, 150},
+                        {{{-5, 1}, {1, 2}, {10, 3}}, 150}};
+  for (const Case& c : cases) {
+    PlotChannel plot;
+    Graph g = graph;
+    const int set = AddSet(g, {.lineCode = 1, .points = c.points, .curveCode = 3});
+    ASSERT_NO_THROW(DrawDataSetPlot(plot, g, set)) << c.points[0][0];
+    std::size_t moves = 0;
+    for (const std::string& line : plot.Lines()) {
+      moves += line.starts_with("PA ");
+      EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+    }
+    EXPECT_EQ(moves, c.moves) << c.points[0][0];
+    EXPECT_EQ(g.dataSet(set).curveCode, 3) << "the set keeps its spline for a linear axis";
+  }
+}
+
 // ---- screen ----
 
 // VGA with the frame at columns 60..625 and rows 34..448; axes 0..565 and 0..414 make one axis
@@ -530,6 +558,46 @@ TEST_F(ScreenFixture, CurvesAreDrawnThroughTheCurveRoutines) {
   EXPECT_TRUE(near(260, 148));
   EXPECT_TRUE(near(459, 398));
   EXPECT_GT(ink.size(), 400u);
+}
+
+TEST_F(ScreenFixture, SplineWhoseXRepeatOnALogAxisIsDrawnAsItsData) {
+  graph.setup.xAxisType = 2;
+  graph.setup.axisWindow = {-1, 1, 0, 414};
+  ASSERT_NO_THROW(Draw({.lineCode = 7, .points = {{0, 10}, {1, 300}, {10, 50}}, .curveCode = 3}));
+  // The line from (0, 10) to (1, 300) stays on axis unit 0, halfway across: a vertical line.
+  int rows = 0;
+  for (const auto& [x, y] : Ink(11)) rows += (x == 342 || x == 343) && y > 148 && y < 438;
+  EXPECT_GE(rows, 280);
+}
+
+// Ten points within a ten-thousandth of x = 300: the P9 coefficients in powers of x are beyond
+// a single.
+std::vector<Point> NarrowPoints() {
+  std::vector<Point> points;
+  for (int i = 0; i < 10; ++i) points.push_back({300 + i * 1e-4f, i % 3 ? 100.0f : 300.0f});
+  return points;
+}
+
+TEST_F(ScreenFixture, AFitThatOverflowsIsReportedOnceThenDrawnWithoutItsCurve) {
+  const int set = AddSet(graph, {.lineCode = 7, .points = NarrowPoints(), .curveCode = -9});
+  try {
+    DrawDataSetScreen(canvas, graph, set, false);
+    ADD_FAILURE() << "no overflow";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code(), errc::Overflow);
+  }
+  EXPECT_EQ(display.currentColour, StartCurrentColour);
+  EXPECT_EQ(graph.dataSet(set).curveCode, curve_code::None);
+  // From then on the set is its data: a line from y = 100 to 300 at column 360.
+  screen.Clear();
+  ASSERT_NO_THROW(DrawDataSetScreen(canvas, graph, set, false));
+  int rows = 0;
+  for (const auto& [x, y] : Ink(11)) rows += x == 360 && y > 148 && y < 348;
+  EXPECT_GE(rows, 190);
+  ASSERT_NO_THROW(DrawDataSetScreen(canvas, graph, set, true));
+  EXPECT_TRUE(Ink(11).empty()) << "erased";
+  PlotChannel plot;
+  ASSERT_NO_THROW(DrawDataSetPlot(plot, graph, set));
 }
 
 // ---- arrow head ----

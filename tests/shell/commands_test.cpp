@@ -130,6 +130,30 @@ TEST(DataFileCommand, EqualXValuesDropTheSpline) {
   EXPECT_EQ(Trim(r.At(10, 16, 64)), "At least two x-values equal -- cannot spline fit");
 }
 
+// On a log x axis the spline compares axis units: 0 and 1, or -10 and 10, fall together.
+TEST(DataFileCommand, XValuesMeetingOnALogAxisDropTheSpline) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0 1\n1 2\n3 3\n", true}, {"-10 1\n1 2\n10 3\n", true}, {"1 1\n10 2\n100 3\n", false}};
+  for (const auto& [file, dropped] : cases) {
+    SCOPED_TRACE(file);
+    CommandRig r;
+    r.p.graph.setup.xAxisType = 2;
+    r.p.graph.setup.axisWindow = AxisWindow{-1, 2, 0, 10};
+    r.WriteFile("log.dat", file);
+    r.Keys({Key::Ext(scan::Down), Key::Ext(scan::Down), Key::Char(keychar::Esc)});
+    r.Type("S");
+    r.Keys({Key::Ext(scan::Down), Key::Char(keychar::Esc)});
+    r.Type("log.dat");
+    r.Keys({F(1), Enter});
+    if (dropped) r.Keys({Enter});
+    DataFileCommand(r.p);
+    ASSERT_EQ(r.p.graph.DataSetCount, 1);
+    EXPECT_EQ(r.p.graph.dataSet(1).curveCode, dropped ? 0 : curve_code::CubicSpline);
+    EXPECT_EQ(Trim(r.At(10, 16, 64)) == "At least two x-values equal -- cannot spline fit", dropped);
+    EXPECT_EQ(r.keyboard.Pending(), 0u);
+  }
+}
+
 // Commands 3 and 4 refuse the 41st set like command 1; the function curve's last line keeps its
 // "and".
 TEST(DataSetCommands, The41stSetIsRefusedByEveryAddCommand) {
@@ -266,7 +290,7 @@ TEST(DataSetListCommand, ModifyShowsTheFitReport) {
 // An overflow in the fit goes to the error trap; the drawings after it show no fit reports.
 TEST(DataSetListCommand, AnOverflowInTheFitDoesNotLeaveTheFitReportsOn) {
   CommandRig r;
-  r.AddSet({{1e20f, 1}, {2e20f, 2}, {3e20f, 3}}, -2);
+  r.AddSet({{1, 3e38f}, {2, -3e38f}, {3, 3e38f}}, -2);
   r.Type("1");
   r.Keys({Enter, F(2), F(1)});
   try {
@@ -276,6 +300,29 @@ TEST(DataSetListCommand, AnOverflowInTheFitDoesNotLeaveTheFitReportsOn) {
     EXPECT_EQ(e.code(), errc::Overflow);
   }
   EXPECT_FALSE(r.p.ShowFit);
+}
+
+// A fit that overflows is reported once; then the graph draws and the set can be erased.
+TEST(DataSetListCommand, ASetWhoseFitOverflowedCanBeViewedAndErased) {
+  CommandRig r;
+  std::vector<std::pair<float, float>> narrow;
+  for (int i = 0; i < 10; ++i) narrow.push_back({5 + i * 1e-5f, i % 3 ? 2.0f : 8.0f});
+  r.AddSet(narrow, -9);
+  int overflows = 0;
+  for (int view = 0; view < 3; ++view) {
+    try {
+      DrawGraph(r.p, true);
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), errc::Overflow);
+      ++overflows;
+    }
+  }
+  EXPECT_EQ(overflows, 1);
+  r.Type("1");
+  r.Keys({Enter, F(1), Enter});  // set 1, delete, then leave the graph screen
+  DataSetListCommand(r.p);
+  EXPECT_EQ(r.p.graph.DataSetCount, 0);
+  EXPECT_EQ(r.keyboard.Pending(), 0u);
 }
 
 TEST(SaveCommand, ASavedGraphNeedsNoConfirmationToQuit) {
