@@ -21,6 +21,7 @@ server="velgra-test-$$"
 tm() { tmux -L "$server" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server >/dev/null 2>&1
+  tmux -L "$server-program" kill-server >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -114,8 +115,10 @@ elif grep -Eq -- '-icanon|-echo |-isig|-opost' "$work/stty"; then
 fi
 
 # The program: past the title, F10 at the options menu. Its own screen is gone afterwards, so
-# the goodbye must come right before the shell's line.
+# the goodbye must come right before the shell's line. A server of its own: a server just told to
+# stop may still hold the old socket.
 tm kill-server >/dev/null 2>&1
+server="$server-program"
 tm new-session -d -x 100 -y 30 sh -c '"$1"; echo "velgra ended: $?"; sleep 60' sh "$velgra" ||
   { echo "FAIL: cannot start tmux for the program"; exit 1; }
 tm set -s escape-time 10 >/dev/null
