@@ -27,7 +27,23 @@ struct Axis {
   float uMin = 0, uMax = 0;
   int figures = 0;
   int every = 0;  // label step
+  int plotterUnits = 1;  // the frame side along the axis
 };
+
+// A frame side in plotter units, at least 1 (and never beyond any paper).
+int PlotterUnits(float centimetres) {
+  const float u = centimetres / 0.0025f;
+  if (!(u >= 1)) return 1;
+  return u < 40000 ? static_cast<int>(u) : 40000;
+}
+
+// The whole decade nearest u (an exponent of ten); no single-precision value has one outside
+// -64..64, so a damaged window keeps the decade loops short.
+int WholeDecade(float u) {
+  if (std::isnan(u)) return 0;
+  return Nearest(std::clamp(u, -64.0f, 64.0f));
+}
+float Decade(float v) { return static_cast<float>(WholeDecade(std::log10(v))); }
 
 Axis XAxis(const GraphSetup& s) {
   Axis a;
@@ -42,6 +58,7 @@ Axis XAxis(const GraphSetup& s) {
   a.uMax = s.UserWindow.uxMax;
   a.figures = s.xTicFigures;
   a.every = s.xLabelStep;
+  a.plotterUnits = PlotterUnits(s.frameWidth);
   return a;
 }
 
@@ -58,6 +75,7 @@ Axis YAxis(const GraphSetup& s) {
   a.uMax = s.UserWindow.uyMax;
   a.figures = s.yTicFigures;
   a.every = s.yLabelStep;
+  a.plotterUnits = PlotterUnits(s.frameHeight);
   return a;
 }
 
@@ -68,13 +86,43 @@ Axis YAxis(const GraphSetup& s) {
 template <class F>
 void LinearPositions(const Axis& a, float step, F&& f) {
   const float end = a.inc * 0.9999f + a.max;
-  float v = a.min;
-  while (step > 0 ? v <= end : v >= end) {
-    if (v > a.max || std::fabs((v - a.max) / a.span) < 0.01f) v = a.max;
+  auto within = [&](float v) { return step > 0 ? v <= end : v >= end; };
+  // True once the position is on the maximum. In exact arithmetic the next one lies beyond the
+  // end; in single precision far from zero it can round back onto it, so the maximum ends the
+  // axis here.
+  auto visit = [&](float v) {
+    const bool last = v > a.max || std::fabs((v - a.max) / a.span) < 0.01f;
+    if (last) v = a.max;
     const float u = std::fabs(v / a.span) < 0.0001f ? 0.0f : v * a.scale;
     f(v, u);
+    return last;
+  };
+  if (!within(a.min)) return;
+  const double steps = (static_cast<double>(end) - a.min) / step;
+  if (!std::isfinite(steps)) {  // no step to move on with
+    visit(a.min);
+    return;
+  }
+  if (steps > a.plotterUnits) {
+    // More positions than plotter units along the side, which the pen cannot tell apart (and
+    // single precision cannot count): the position nearest each unit.
+    const double whole = std::floor(steps);
+    double previous = -1;
+    for (int c = 0; c <= a.plotterUnits; ++c) {
+      const double k = std::nearbyint(c * whole / a.plotterUnits);
+      if (k == previous) continue;
+      previous = k;
+      if (visit(static_cast<float>(a.min + k * step))) return;
+    }
+    return;
+  }
+  // Each sum moves on by at least half a step, or not at all.
+  const int most = 2 * static_cast<int>(steps) + 3;
+  float v = a.min;
+  for (int k = 0; k < most && within(v); ++k) {
+    if (visit(v)) return;
     const float next = v + step;
-    if (next == v) break;  // a step too small to move on in single precision
+    if (next == v) return;  // a step too small to move on in single precision
     v = next;
   }
 }
@@ -109,7 +157,7 @@ void AxisTics(PlotChannel& channel, const Axis& a, bool yAxis, float ticLength, 
       });
       continue;
     }
-    const int first = Nearest(a.uMin), last = Nearest(a.uMax - 1);
+    const int first = WholeDecade(a.uMin), last = WholeDecade(a.uMax - 1);
     for (int i = first; i <= last; ++i) {
       const int d1 = i == last ? 9 : 10;
       const int d0 = a.figures == 0 ? 10 : 2;
@@ -146,8 +194,8 @@ PaperFrame PaperFrameFor(float width, float height) {
 void SetPlotScaling(GraphSetup& s) {
   if (IsLogAxis(s.xAxisType)) {
     s.UnitScaleX = 1;
-    s.UserWindow.uxMin = static_cast<float>(Nearest(std::log10(s.xMin)));
-    s.UserWindow.uxMax = static_cast<float>(Nearest(std::log10(s.xMax)));
+    s.UserWindow.uxMin = Decade(s.xMin);
+    s.UserWindow.uxMax = Decade(s.xMax);
   } else {
     s.UnitScaleX = 15000 / std::max(std::fabs(s.xMin), std::fabs(s.xMax));
     s.UserWindow.uxMin = s.xMin * s.UnitScaleX;
@@ -155,8 +203,8 @@ void SetPlotScaling(GraphSetup& s) {
   }
   if (IsLogAxis(s.yAxisType)) {
     s.UnitScaleY = 1;
-    s.UserWindow.uyMin = static_cast<float>(Nearest(std::log10(s.yMin)));
-    s.UserWindow.uyMax = static_cast<float>(Nearest(std::log10(s.yMax)));
+    s.UserWindow.uyMin = Decade(s.yMin);
+    s.UserWindow.uyMax = Decade(s.yMax);
   } else {
     s.UnitScaleY = 15000 / std::max(std::fabs(s.yMin), std::fabs(s.yMax));
     s.UserWindow.uyMin = s.yMin * s.UnitScaleY;
@@ -224,7 +272,7 @@ bool PlotFrameAndAxes(PlotChannel& channel, Graph& graph, GreekFont& font, Keybo
                                 .Item(",-.25;LB").Item(t.text).Item(kEtx));
         });
       } else {
-        for (int i = Nearest(uw.uyMin); i <= Nearest(uw.uyMax); i += y.every) {
+        for (int i = WholeDecade(uw.uyMin); i <= WholeDecade(uw.uyMax); i += y.every) {
           const TicLabelText t = TicLabel(y.type, y.figures, static_cast<float>(i), y.span);
           const float w = MeasureCaption(t.text).width;
           m = std::min(m, -w);
@@ -250,7 +298,7 @@ bool PlotFrameAndAxes(PlotChannel& channel, Graph& graph, GreekFont& font, Keybo
         });
       } else {
         e = 0.2f;
-        for (int i = Nearest(uw.uxMin); i <= Nearest(uw.uxMax); i += x.every) {
+        for (int i = WholeDecade(uw.uxMin); i <= WholeDecade(uw.uxMax); i += x.every) {
           const TicLabelText t = TicLabel(x.type, x.figures, static_cast<float>(i), x.span);
           const float w = MeasureCaption(t.text).width;
           channel.WriteLine(PlotLine()

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "output/test_keyboard.h"
 #include "render/caption_text.h"
 #include "render/data_set_draw.h"
+#include "render/screen_graph.h"
 
 namespace velgra {
 namespace {
@@ -248,6 +251,121 @@ TEST(WritePlot, LogScalesGoThroughPlotText) {
     if (l.starts_with("PA")) placed.push_back(l);
   EXPECT_EQ(placed, expected);
   EXPECT_EQ(Matching(p.lines, "CP 0" + B(10) + " .35 ").size(), 2u);  // one raised exponent each
+}
+
+// A plot writer that gives up past a line limit, so a plot that would never end fails instead.
+class LimitedWriter : public TextWriter {
+ public:
+  explicit LimitedWriter(int& lines) : lines_(lines) {}
+  void Write(const std::string&) override {
+    if (++lines_ > 100000) throw std::length_error("the plot does not end");
+  }
+  void Close() override {}
+
+ private:
+  int& lines_;
+};
+
+// Lit pixels in runs along a row (or a column) strictly inside the frame: one run per tic.
+struct Runs {
+  int runs = 0, lit = 0;
+};
+Runs RunsAlong(const GraphicsScreen& screen, int fill, bool row, int at, int from, int to) {
+  Runs r;
+  bool before = false;
+  for (int k = from; k <= to; ++k) {
+    const bool on = (row ? screen.ReadPixel(k, at) : screen.ReadPixel(at, k)) != fill;
+    r.lit += on;
+    r.runs += on && !before;
+    before = on;
+  }
+  return r;
+}
+
+// Settings that once drew or plotted without end: narrow ranges far from zero, where
+// max + inc rounds to the end of the tic loop in single precision; a hundredth step; and a range
+// over its increment beyond 2^53. Also axis types out of range, as a damaged file gives them.
+// Each on x or y, with tics or grid lines, on the screen and as HP-GL with a scale at every tic.
+TEST(WritePlot, EveryAxisSettingDrawsAndPlotsInBoundedSteps) {
+  struct Case {
+    int type;
+    float min, max, inc;
+    int inner;  // tic positions inside the frame, or -1: more than the side has plotter units
+  };
+  const Case cases[] = {
+      {1, 4990, 5000, 1, 9},       {1, 1000, 1001, .1f, 9},      {1, 6560, 6570, 1, 9},
+      {1, 9990, 10000, 2, 4},      {1, 10000, 10010, 2, 4},      {1, 1e6f, 1e6f + 10, 1, 9},
+      {1, 5000, 5000.5f, .1f, 4},  {1, 0, 100, .01f, -1},        {1, 0, 1e10f, 1e-6f, -1},
+      {0, 0, 10, 1, -1},           {3, -5, 10, 1, -1},
+  };
+  const int side = 5600;  // 14 cm in plotter units
+  for (const Case& c : cases) {
+    for (const bool onY : {false, true}) {
+      for (const bool grid : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " by " +
+                     std::to_string(c.inc) + " type " + std::to_string(c.type) +
+                     (onY ? " y" : " x") + (grid ? " grid" : " tics"));
+        Graph g = TicGraph();
+        GraphSetup& s = g.setup;
+        s.labelChoice = "Y";
+        s.gridChoice = grid ? "Y" : "N";
+        s.xLabel = "X", s.yLabel = "Y";
+        s.xMin = s.yMin = 0, s.xMax = s.yMax = 10, s.xInc = s.yInc = 0;
+        (onY ? s.yAxisType : s.xAxisType) = static_cast<std::int16_t>(c.type);
+        (onY ? s.yMin : s.xMin) = c.min;
+        (onY ? s.yMax : s.xMax) = c.max;
+        (onY ? s.yInc : s.xInc) = c.inc;
+        // The settings check takes a type other than 2 as linear.
+        s.axisWindow = {s.xMin, s.xMax, s.yMin, s.yMax};
+
+        Display display = StartupDisplay(adapter::Vga, true, false);
+        GraphicsScreen screen;
+        ScreenGraph(screen, display, s);
+        const FrameCorners& f = display.layout.frame;
+        const Runs r = onY ? RunsAlong(screen, display.frameFillColour, false,
+                                       grid ? (f.frameLeft + f.frameRight) / 2 : f.frameLeft + 2,
+                                       f.frameTop + 1, f.frameBottom - 1)
+                           : RunsAlong(screen, display.frameFillColour, true,
+                                       grid ? (f.frameTop + f.frameBottom) / 2 : f.frameBottom - 2,
+                                       f.frameLeft + 1, f.frameRight - 1);
+        if (c.inner > 0) {
+          EXPECT_EQ(r.runs, c.inner);
+        } else if (c.type == 1) {
+          EXPECT_GT(r.lit, onY ? 300 : 500) << "a solid band";
+        }
+
+        int written = 0;
+        PlotChannel channel(std::make_unique<LimitedWriter>(written));
+        GreekFont font{GreekFontTables{}};
+        TestKeyboard keys;
+        PlotChannel memory;
+        ASSERT_NO_THROW(EXPECT_FALSE(WritePlot(channel, g, font, keys)));
+        EXPECT_FALSE(WritePlot(memory, g, font, keys));
+        const std::vector<std::string> lines = memory.Lines();
+        ASSERT_EQ(static_cast<int>(lines.size()), written);
+        EXPECT_EQ(lines.back(), PlotClosingLine);
+
+        const int passes = grid ? 1 : 2;
+        const int tics =
+            static_cast<int>(Matching(lines, grid ? "PD;PA" : (onY ? "YT;" : "XT;")).size());
+        // y scale numbers end in ",-.25;", x ones are the other "PA ... CP" lines.
+        int scales = 0;
+        for (const auto& l : Matching(lines, "CP"))
+          if (l.find(",-.25;") != std::string::npos)
+            scales += onY;
+          else
+            scales += !onY && l.starts_with("PA");
+        if (c.inner > 0) {
+          EXPECT_EQ(tics, passes * c.inner);
+          EXPECT_EQ(scales, c.inner + 2);
+        } else {
+          EXPECT_GT(tics, 0);
+          EXPECT_LE(tics, passes * (side + 1));
+          EXPECT_LE(scales, side + 1);
+        }
+      }
+    }
+  }
 }
 
 TEST(WritePlot, DataSetsAndCaptionsFollowTheInputWindow) {
