@@ -191,6 +191,91 @@ PaperFrame PaperFrameFor(float width, float height) {
   return f;
 }
 
+namespace {
+
+// The widest scale number of an axis in character spaces, as the scale loops write them.
+float WidestScale(const Axis& a, float uMin, float uMax) {
+  float widest = 0;
+  if (a.every <= 0) return 0;
+  if (!a.log) {
+    LinearPositions(a, static_cast<float>(a.every) * a.inc, [&](float v, float) {
+      widest = std::max(widest, static_cast<float>(-TicLabel(a.type, a.figures, v, a.span).negLength));
+    });
+  } else {
+    for (int i = WholeDecade(uMin); i <= WholeDecade(uMax); i += a.every)
+      widest = std::max(widest,
+                        MeasureCaption(TicLabel(a.type, a.figures, static_cast<float>(i), a.span).text).width);
+  }
+  return widest;
+}
+
+// How far the ink reaches beyond the frame, in plotter units. Text is allowed a character
+// height beyond its base line for descenders and subscripts, and half one more above its
+// capitals for superscripts.
+struct Reach {
+  float left = 0, right = 0, below = 0, above = 0;
+};
+Reach ReachBeyondFrame(const GraphSetup& setup, float w, float h) {
+  Reach r;
+  if (!IsChoice(setup.labelChoice, "Y")) return r;
+  GraphSetup s = setup;
+  SetPlotScaling(s);
+  const Axis x = XAxis(s), y = YAxis(s);
+  auto across = [&](float percent) { return percent / 100 * w; };  // character widths
+  auto up = [&](float percent) { return percent / 100 * h; };      // character heights
+  const float space = 1.5f * across(s.scaleCharWidth), hS = up(s.scaleCharHeight);
+  const float hL = up(s.axisCharHeight);
+
+  const float yWidest = WidestScale(y, s.UserWindow.uyMin, s.UserWindow.uyMax);
+  const float xHalf = WidestScale(x, s.UserWindow.uxMin, s.UserWindow.uxMax) / 2 * space;
+  const float g = (yWidest * 0.75f + 0.375f) / (s.frameHeight * s.axisCharHeight) *
+                  s.scaleCharWidth * s.frameWidth;
+  r.left = std::max((yWidest + 0.5f) * space, xHalf);
+  if (!TrimRight(s.yLabel).empty()) r.left = std::max(r.left, (g + 1) * 2 * hL + 1.5f * hL);
+  r.right = xHalf + space;
+  const float e = x.log ? 0.2f : 0;
+  r.below = (1 + e) * 2 * hS + hS;
+  if (!TrimRight(s.xLabel).empty())
+    r.below = std::max(r.below, (s.scaleCharHeight / s.axisCharHeight + 1.4f + e) * 2 * hL + hL);
+  if (!TrimRight(s.bottomTitle).empty())
+    r.below = std::max(r.below, 8 * hL + up(s.bottomCharHeight));
+  r.above = 2 * hS;
+  if (!TrimRight(s.topTitle).empty()) r.above = std::max(r.above, 2 * hL + 1.5f * up(s.topCharHeight));
+  return r;
+}
+
+// The frame's first corner along one side of the page hi long: the nominal place, moved so
+// that the reach before and after it lies within the margins; centred on the reach when it
+// cannot, which keeps it on the page as long as it is not longer than the page.
+int PlaceAlong(int nominal, float length, float before, float after, int hi, bool& fits) {
+  const float first = PageMargin + before, last = hi - PageMargin - after - length;
+  if (!(first <= last)) {
+    fits = fits && before + length + after <= hi;
+    return Nearest((hi - length - after + before) / 2);
+  }
+  if (nominal < first) return static_cast<int>(std::ceil(first));
+  if (nominal > last) return static_cast<int>(std::floor(last));
+  return nominal;
+}
+
+}  // namespace
+
+PaperPlacement PlacePlot(const GraphSetup& s) {
+  const float w = s.frameWidth / 0.0025f, h = s.frameHeight / 0.0025f;
+  PaperPlacement p;
+  // In portrait the plotter is turned: its x runs along the short edge.
+  const PaperFrame nominal =
+      s.Portrait ? PaperFrameFor(s.frameHeight, s.frameWidth) : PaperFrameFor(s.frameWidth, s.frameHeight);
+  const int nx = s.Portrait ? nominal.p1y : nominal.p1x, ny = s.Portrait ? nominal.p1x : nominal.p1y;
+  const Reach r = ReachBeyondFrame(s, w, h);
+  PaperFrame& f = p.frame;
+  f.p1x = PlaceAlong(nx, w, r.left, r.right, s.Portrait ? PageShort : PageLong, p.fits);
+  f.p1y = PlaceAlong(ny, h, r.below, r.above, s.Portrait ? PageLong : PageShort, p.fits);
+  f.p2x = Nearest(static_cast<float>(f.p1x) + w);
+  f.p2y = Nearest(static_cast<float>(f.p1y) + h);
+  return p;
+}
+
 void SetPlotScaling(GraphSetup& s) {
   if (IsLogAxis(s.xAxisType)) {
     s.UnitScaleX = 1;
@@ -215,7 +300,7 @@ void SetPlotScaling(GraphSetup& s) {
 bool PlotFrameAndAxes(PlotChannel& channel, Graph& graph, GreekFont& font, Keyboard& keyboard) {
   GraphSetup& s = graph.setup;
   const float W = s.frameWidth, H = s.frameHeight;
-  const PaperFrame frame = PaperFrameFor(W, H);
+  const PaperFrame frame = PlacePlot(s).frame;
   SetPlotScaling(s);
   const UserWindowRect& uw = s.UserWindow;
   const Axis x = XAxis(s), y = YAxis(s);

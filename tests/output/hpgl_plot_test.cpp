@@ -12,6 +12,7 @@
 #include "render/caption_text.h"
 #include "render/data_set_draw.h"
 #include "render/screen_graph.h"
+#include "plotter.h"  // printgl's
 
 namespace velgra {
 namespace {
@@ -108,7 +109,9 @@ TEST(WritePlot, PortraitRotatesAfterTheReset) {
   g.setup.Portrait = true;
   g.setup.penSpeed = 38;
   g.setup.pens[pen_role::Frame] = 3;
-  EXPECT_EQ(Write(g).lines.front(), "IN;CS 10;RO 90 SP 3 VS 38 IP 3136  1422  8736  7022 " + E);
+  // The turned plotter's x runs along the short edge: the frame sits at nine sixteenths of the
+  // free space of an 8 x 11 inch area.
+  EXPECT_EQ(Write(g).lines.front(), "IN;CS 10;RO 90 SP 3 VS 38 IP 1422  3136  7022  8736 " + E);
 }
 
 // Grid lines, labels with step 2 on x, an empty top title and a bottom title.
@@ -365,6 +368,70 @@ TEST(WritePlot, EveryAxisSettingDrawsAndPlotsInBoundedSteps) {
         }
       }
     }
+  }
+}
+
+// The ink's extent on the sheet (plotter units, the sheet lying landscape, as printgl keeps it).
+struct Extent {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+};
+Extent InkOnSheet(const std::string& hpgl) {
+  const printgl::Drawing d = printgl::RunPlot(hpgl);
+  Extent e;
+  for (std::size_t i = 0; i + 1 < d.xy.size(); i += 2) {
+    e.x0 = std::min<double>(e.x0, d.xy[i]), e.x1 = std::max<double>(e.x1, d.xy[i]);
+    e.y0 = std::min<double>(e.y0, d.xy[i + 1]), e.y1 = std::max<double>(e.y1, d.xy[i + 1]);
+  }
+  return e;
+}
+
+// Frames that pass the menu's size check, with scales, axis labels and both titles: the whole
+// drawing lies on the page letter and A4 paper share, in the orientation it is printed in. A
+// drawing that cannot (too long for the page with its texts) is reported as not fitting, and it
+// would indeed run off.
+TEST(PlacePlot, EveryDrawingThatFitsLiesOnThePage) {
+  struct Case {
+    float w, h;
+    bool portrait, longScales, bottomTitle, fits;
+  };
+  const Case cases[] = {
+      {14, 14, true, true, true, true},      {12, 18, true, true, true, true},
+      {16, 22, true, false, false, true},    {16, 22, true, false, true, false},
+      {16, 12, true, false, true, true},     {16, 12, true, true, true, false},
+      {5, 5, true, true, true, true},        {14, 14, false, true, true, true},
+      {22, 16, false, false, true, true},    {22, 16, false, true, true, false},
+      {18, 12, false, true, true, true},     {10, 16, false, true, true, true},
+      {5, 5, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) +
+                 (c.portrait ? " portrait" : " landscape") + (c.longScales ? " long scales" : "") +
+                 (c.bottomTitle ? " bottom title" : ""));
+    Graph g;
+    GraphSetup& s = g.setup;
+    s.frameWidth = c.w, s.frameHeight = c.h, s.Portrait = c.portrait;
+    const float end = c.longScales ? 12345.6f : 10;
+    s.xMin = s.yMin = -end, s.xMax = s.yMax = end, s.xInc = s.yInc = end / 2;
+    s.xTicFigures = s.yTicFigures = c.longScales ? 5 : 0;
+    s.axisWindow = {s.xMin, s.xMax, s.yMin, s.yMax};
+    s.xLabel = "Xgy label", s.yLabel = "Ygy label", s.topTitle = "Top title";
+    s.bottomTitle = c.bottomTitle ? "Bottom title gy" : "";
+    const PaperPlacement placed = PlacePlot(s);
+    EXPECT_EQ(placed.fits, c.fits);
+
+    PlotChannel channel;
+    GreekFont font{GreekFontTables{}};
+    TestKeyboard keys;
+    WritePlot(channel, g, font, keys);
+    const PaperFrame& f = placed.frame;
+    const std::string first = channel.Lines().front();
+    EXPECT_EQ(first.substr(first.find("IP") + 2),
+              PlotLine().Int(f.p1x).Int(f.p1y).Int(f.p2x).Int(f.p2y).Item(E).Text());
+    // printgl keeps the ink on the landscape sheet: its x along the 11 inch edge, y along the
+    // short one, whichever way the plot was turned.
+    const Extent e = InkOnSheet(channel.Text());
+    const bool onPage = e.x0 >= 0 && e.x1 <= PageLong && e.y0 >= 0 && e.y1 <= PageShort;
+    EXPECT_EQ(onPage, c.fits) << e.x0 << ".." << e.x1 << " by " << e.y0 << ".." << e.y1;
   }
 }
 
