@@ -27,7 +27,23 @@ struct Axis {
   float uMin = 0, uMax = 0;
   int figures = 0;
   int every = 0;  // label step
+  int plotterUnits = 1;  // the frame side along the axis
 };
+
+// A frame side in plotter units, at least 1 (and never beyond any paper).
+int PlotterUnits(float centimetres) {
+  const float u = centimetres / 0.0025f;
+  if (!(u >= 1)) return 1;
+  return u < 40000 ? static_cast<int>(u) : 40000;
+}
+
+// The whole decade nearest u (an exponent of ten); no single-precision value has one outside
+// -64..64, so a damaged window keeps the decade loops short.
+int WholeDecade(float u) {
+  if (std::isnan(u)) return 0;
+  return Nearest(std::clamp(u, -64.0f, 64.0f));
+}
+float Decade(float v) { return static_cast<float>(WholeDecade(std::log10(v))); }
 
 Axis XAxis(const GraphSetup& s) {
   Axis a;
@@ -42,6 +58,7 @@ Axis XAxis(const GraphSetup& s) {
   a.uMax = s.UserWindow.uxMax;
   a.figures = s.xTicFigures;
   a.every = s.xLabelStep;
+  a.plotterUnits = PlotterUnits(s.frameWidth);
   return a;
 }
 
@@ -58,6 +75,7 @@ Axis YAxis(const GraphSetup& s) {
   a.uMax = s.UserWindow.uyMax;
   a.figures = s.yTicFigures;
   a.every = s.yLabelStep;
+  a.plotterUnits = PlotterUnits(s.frameHeight);
   return a;
 }
 
@@ -68,13 +86,43 @@ Axis YAxis(const GraphSetup& s) {
 template <class F>
 void LinearPositions(const Axis& a, float step, F&& f) {
   const float end = a.inc * 0.9999f + a.max;
-  float v = a.min;
-  while (step > 0 ? v <= end : v >= end) {
-    if (v > a.max || std::fabs((v - a.max) / a.span) < 0.01f) v = a.max;
+  auto within = [&](float v) { return step > 0 ? v <= end : v >= end; };
+  // True once the position is on the maximum. In exact arithmetic the next one lies beyond the
+  // end; in single precision far from zero it can round back onto it, so the maximum ends the
+  // axis here.
+  auto visit = [&](float v) {
+    const bool last = v > a.max || std::fabs((v - a.max) / a.span) < 0.01f;
+    if (last) v = a.max;
     const float u = std::fabs(v / a.span) < 0.0001f ? 0.0f : v * a.scale;
     f(v, u);
+    return last;
+  };
+  if (!within(a.min)) return;
+  const double steps = (static_cast<double>(end) - a.min) / step;
+  if (!std::isfinite(steps)) {  // no step to move on with
+    visit(a.min);
+    return;
+  }
+  if (steps > a.plotterUnits) {
+    // More positions than plotter units along the side, which the pen cannot tell apart (and
+    // single precision cannot count): the position nearest each unit.
+    const double whole = std::floor(steps);
+    double previous = -1;
+    for (int c = 0; c <= a.plotterUnits; ++c) {
+      const double k = std::nearbyint(c * whole / a.plotterUnits);
+      if (k == previous) continue;
+      previous = k;
+      if (visit(static_cast<float>(a.min + k * step))) return;
+    }
+    return;
+  }
+  // Each sum moves on by at least half a step, or not at all.
+  const int most = 2 * static_cast<int>(steps) + 3;
+  float v = a.min;
+  for (int k = 0; k < most && within(v); ++k) {
+    if (visit(v)) return;
     const float next = v + step;
-    if (next == v) break;  // a step too small to move on in single precision
+    if (next == v) return;  // a step too small to move on in single precision
     v = next;
   }
 }
@@ -109,7 +157,7 @@ void AxisTics(PlotChannel& channel, const Axis& a, bool yAxis, float ticLength, 
       });
       continue;
     }
-    const int first = Nearest(a.uMin), last = Nearest(a.uMax - 1);
+    const int first = WholeDecade(a.uMin), last = WholeDecade(a.uMax - 1);
     for (int i = first; i <= last; ++i) {
       const int d1 = i == last ? 9 : 10;
       const int d0 = a.figures == 0 ? 10 : 2;
@@ -143,11 +191,96 @@ PaperFrame PaperFrameFor(float width, float height) {
   return f;
 }
 
+namespace {
+
+// The widest scale number of an axis in character spaces, as the scale loops write them.
+float WidestScale(const Axis& a, float uMin, float uMax) {
+  float widest = 0;
+  if (a.every <= 0) return 0;
+  if (!a.log) {
+    LinearPositions(a, static_cast<float>(a.every) * a.inc, [&](float v, float) {
+      widest = std::max(widest, static_cast<float>(-TicLabel(a.type, a.figures, v, a.span).negLength));
+    });
+  } else {
+    for (int i = WholeDecade(uMin); i <= WholeDecade(uMax); i += a.every)
+      widest = std::max(widest,
+                        MeasureCaption(TicLabel(a.type, a.figures, static_cast<float>(i), a.span).text).width);
+  }
+  return widest;
+}
+
+// How far the ink reaches beyond the frame, in plotter units. Text is allowed a character
+// height beyond its base line for descenders and subscripts, and half one more above its
+// capitals for superscripts.
+struct Reach {
+  float left = 0, right = 0, below = 0, above = 0;
+};
+Reach ReachBeyondFrame(const GraphSetup& setup, float w, float h) {
+  Reach r;
+  if (!IsChoice(setup.labelChoice, "Y")) return r;
+  GraphSetup s = setup;
+  SetPlotScaling(s);
+  const Axis x = XAxis(s), y = YAxis(s);
+  auto across = [&](float percent) { return percent / 100 * w; };  // character widths
+  auto up = [&](float percent) { return percent / 100 * h; };      // character heights
+  const float space = 1.5f * across(s.scaleCharWidth), hS = up(s.scaleCharHeight);
+  const float hL = up(s.axisCharHeight);
+
+  const float yWidest = WidestScale(y, s.UserWindow.uyMin, s.UserWindow.uyMax);
+  const float xHalf = WidestScale(x, s.UserWindow.uxMin, s.UserWindow.uxMax) / 2 * space;
+  const float g = (yWidest * 0.75f + 0.375f) / (s.frameHeight * s.axisCharHeight) *
+                  s.scaleCharWidth * s.frameWidth;
+  r.left = std::max((yWidest + 0.5f) * space, xHalf);
+  if (!TrimRight(s.yLabel).empty()) r.left = std::max(r.left, (g + 1) * 2 * hL + 1.5f * hL);
+  r.right = xHalf + space;
+  const float e = x.log ? 0.2f : 0;
+  r.below = (1 + e) * 2 * hS + hS;
+  if (!TrimRight(s.xLabel).empty())
+    r.below = std::max(r.below, (s.scaleCharHeight / s.axisCharHeight + 1.4f + e) * 2 * hL + hL);
+  if (!TrimRight(s.bottomTitle).empty())
+    r.below = std::max(r.below, 8 * hL + up(s.bottomCharHeight));
+  r.above = 2 * hS;
+  if (!TrimRight(s.topTitle).empty()) r.above = std::max(r.above, 2 * hL + 1.5f * up(s.topCharHeight));
+  return r;
+}
+
+// The frame's first corner along one side of the page hi long: the nominal place, moved so
+// that the reach before and after it lies within the margins; centred on the reach when it
+// cannot, which keeps it on the page as long as it is not longer than the page.
+int PlaceAlong(int nominal, float length, float before, float after, int hi, bool& fits) {
+  const float first = PageMargin + before, last = hi - PageMargin - after - length;
+  if (!(first <= last)) {
+    fits = fits && before + length + after <= hi;
+    return Nearest((hi - length - after + before) / 2);
+  }
+  if (nominal < first) return static_cast<int>(std::ceil(first));
+  if (nominal > last) return static_cast<int>(std::floor(last));
+  return nominal;
+}
+
+}  // namespace
+
+PaperPlacement PlacePlot(const GraphSetup& s) {
+  const float w = s.frameWidth / 0.0025f, h = s.frameHeight / 0.0025f;
+  PaperPlacement p;
+  // In portrait the plotter is turned: its x runs along the short edge.
+  const PaperFrame nominal =
+      s.Portrait ? PaperFrameFor(s.frameHeight, s.frameWidth) : PaperFrameFor(s.frameWidth, s.frameHeight);
+  const int nx = s.Portrait ? nominal.p1y : nominal.p1x, ny = s.Portrait ? nominal.p1x : nominal.p1y;
+  const Reach r = ReachBeyondFrame(s, w, h);
+  PaperFrame& f = p.frame;
+  f.p1x = PlaceAlong(nx, w, r.left, r.right, s.Portrait ? PageShort : PageLong, p.fits);
+  f.p1y = PlaceAlong(ny, h, r.below, r.above, s.Portrait ? PageLong : PageShort, p.fits);
+  f.p2x = Nearest(static_cast<float>(f.p1x) + w);
+  f.p2y = Nearest(static_cast<float>(f.p1y) + h);
+  return p;
+}
+
 void SetPlotScaling(GraphSetup& s) {
   if (IsLogAxis(s.xAxisType)) {
     s.UnitScaleX = 1;
-    s.UserWindow.uxMin = static_cast<float>(Nearest(std::log10(s.xMin)));
-    s.UserWindow.uxMax = static_cast<float>(Nearest(std::log10(s.xMax)));
+    s.UserWindow.uxMin = Decade(s.xMin);
+    s.UserWindow.uxMax = Decade(s.xMax);
   } else {
     s.UnitScaleX = 15000 / std::max(std::fabs(s.xMin), std::fabs(s.xMax));
     s.UserWindow.uxMin = s.xMin * s.UnitScaleX;
@@ -155,8 +288,8 @@ void SetPlotScaling(GraphSetup& s) {
   }
   if (IsLogAxis(s.yAxisType)) {
     s.UnitScaleY = 1;
-    s.UserWindow.uyMin = static_cast<float>(Nearest(std::log10(s.yMin)));
-    s.UserWindow.uyMax = static_cast<float>(Nearest(std::log10(s.yMax)));
+    s.UserWindow.uyMin = Decade(s.yMin);
+    s.UserWindow.uyMax = Decade(s.yMax);
   } else {
     s.UnitScaleY = 15000 / std::max(std::fabs(s.yMin), std::fabs(s.yMax));
     s.UserWindow.uyMin = s.yMin * s.UnitScaleY;
@@ -167,7 +300,7 @@ void SetPlotScaling(GraphSetup& s) {
 bool PlotFrameAndAxes(PlotChannel& channel, Graph& graph, GreekFont& font, Keyboard& keyboard) {
   GraphSetup& s = graph.setup;
   const float W = s.frameWidth, H = s.frameHeight;
-  const PaperFrame frame = PaperFrameFor(W, H);
+  const PaperFrame frame = PlacePlot(s).frame;
   SetPlotScaling(s);
   const UserWindowRect& uw = s.UserWindow;
   const Axis x = XAxis(s), y = YAxis(s);
@@ -224,7 +357,7 @@ bool PlotFrameAndAxes(PlotChannel& channel, Graph& graph, GreekFont& font, Keybo
                                 .Item(",-.25;LB").Item(t.text).Item(kEtx));
         });
       } else {
-        for (int i = Nearest(uw.uyMin); i <= Nearest(uw.uyMax); i += y.every) {
+        for (int i = WholeDecade(uw.uyMin); i <= WholeDecade(uw.uyMax); i += y.every) {
           const TicLabelText t = TicLabel(y.type, y.figures, static_cast<float>(i), y.span);
           const float w = MeasureCaption(t.text).width;
           m = std::min(m, -w);
@@ -250,7 +383,7 @@ bool PlotFrameAndAxes(PlotChannel& channel, Graph& graph, GreekFont& font, Keybo
         });
       } else {
         e = 0.2f;
-        for (int i = Nearest(uw.uxMin); i <= Nearest(uw.uxMax); i += x.every) {
+        for (int i = WholeDecade(uw.uxMin); i <= WholeDecade(uw.uxMax); i += x.every) {
           const TicLabelText t = TicLabel(x.type, x.figures, static_cast<float>(i), x.span);
           const float w = MeasureCaption(t.text).width;
           channel.WriteLine(PlotLine()

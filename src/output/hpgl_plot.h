@@ -26,6 +26,23 @@ struct PaperFrame {
 };
 PaperFrame PaperFrameFor(float width, float height);
 
+// The page a plot must lie on, in plotter units from its lower left corner: what letter and A4
+// paper have in common. The plot keeps an eighth of an inch from its edges where it can.
+inline constexpr int PageMargin = 127;
+inline constexpr int PageLong = 11176;  // 11 in, letter
+inline constexpr int PageShort = 8400;  // 210 mm, A4
+
+// Where the frame of this setup goes, in the plotter's own units (turned a quarter in portrait,
+// where its x runs along the short edge): PaperFrameFor, with the frame and the 11 x 8 inch area
+// turned in portrait, then moved as little as it takes to bring the scales, labels and titles
+// inside the margins too; where they cannot be, centred on the page. fits is false when the
+// drawing is larger than the page.
+struct PaperPlacement {
+  PaperFrame frame;
+  bool fits = true;
+};
+PaperPlacement PlacePlot(const GraphSetup& setup);
+
 // Sets UnitScaleX, UnitScaleY and the UserWindow of the setup for this plot: 15000 over the
 // larger limit magnitude on a linear axis, 1 and whole decade exponents on a log axis.
 void SetPlotScaling(GraphSetup& setup);

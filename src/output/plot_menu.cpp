@@ -61,7 +61,7 @@ struct Menu {
     Print(23, 18, kAbortHint, c.key);
   }
 
-  // The paper is 22 cm one way and 16 cm the other.
+  // The paper is 22 cm one way and 16 cm the other; the frame's texts must find room on it too.
   bool FitsPaper() {
     const GraphSetup& g = s.graph.setup;
     std::string_view message, again;
@@ -71,6 +71,9 @@ struct Menu {
     } else if (!g.Portrait && g.frameHeight > 16) {
       message = "Plot too tall for landscape orientation.  Change width or orientation";
       again = "Press any key to return to Main Options Menu   ";
+    } else if (!PlacePlot(g).fits) {
+      message = "Plot and its labels do not fit the page.  Change sizes or orientation";
+      again = "Press any key to return to Main Options Menu";
     } else {
       return true;
     }

@@ -20,6 +20,7 @@ template <class Draw>
 void ForEachLinearTic(float lo, float hi, float inc, float pixelsPerUnit, Draw draw) {
   const float span = hi - lo;
   if (!(inc > 0) || !(span > 0) || !std::isfinite(span)) return;
+  if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit * span)) return;
   auto snapped = [&](float t) { return std::fabs(t - hi) / span < 0.01f ? hi : t; };
   if (inc * pixelsPerUnit >= 0.25f) {
     for (long long k = 1;; ++k) {
@@ -38,8 +39,9 @@ void ForEachLinearTic(float lo, float hi, float inc, float pixelsPerUnit, Draw d
   const int pixels = static_cast<int>(std::ceil(span * pixelsPerUnit));
   for (int c = 0; c <= pixels; ++c) drawAt(std::nearbyint(c / (pixelsPerUnit * static_cast<double>(inc))));
   // The last positions before those moved to hi may share a pixel with moved ones.
+  // (Counted from the edge with an integer: past 2^53 a double no longer moves on by one.)
   const double edge = std::floor(0.99 * span / inc);
-  for (double k = edge - 2; k <= edge + 2; ++k) drawAt(k);
+  for (int d = -2; d <= 2; ++d) drawAt(edge + d);
 }
 
 // Decade positions k = lo .. hi - 1 (rounded), and below each next decade the sub-decade

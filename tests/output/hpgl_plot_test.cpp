@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "output/test_keyboard.h"
 #include "render/caption_text.h"
 #include "render/data_set_draw.h"
+#include "render/screen_graph.h"
+#include "plotter.h"  // printgl's
 
 namespace velgra {
 namespace {
@@ -105,7 +109,9 @@ TEST(WritePlot, PortraitRotatesAfterTheReset) {
   g.setup.Portrait = true;
   g.setup.penSpeed = 38;
   g.setup.pens[pen_role::Frame] = 3;
-  EXPECT_EQ(Write(g).lines.front(), "IN;CS 10;RO 90 SP 3 VS 38 IP 3136  1422  8736  7022 " + E);
+  // The turned plotter's x runs along the short edge: the frame sits at nine sixteenths of the
+  // free space of an 8 x 11 inch area.
+  EXPECT_EQ(Write(g).lines.front(), "IN;CS 10;RO 90 SP 3 VS 38 IP 1422  3136  7022  8736 " + E);
 }
 
 // Grid lines, labels with step 2 on x, an empty top title and a bottom title.
@@ -248,6 +254,185 @@ TEST(WritePlot, LogScalesGoThroughPlotText) {
     if (l.starts_with("PA")) placed.push_back(l);
   EXPECT_EQ(placed, expected);
   EXPECT_EQ(Matching(p.lines, "CP 0" + B(10) + " .35 ").size(), 2u);  // one raised exponent each
+}
+
+// A plot writer that gives up past a line limit, so a plot that would never end fails instead.
+class LimitedWriter : public TextWriter {
+ public:
+  explicit LimitedWriter(int& lines) : lines_(lines) {}
+  void Write(const std::string&) override {
+    if (++lines_ > 100000) throw std::length_error("the plot does not end");
+  }
+  void Close() override {}
+
+ private:
+  int& lines_;
+};
+
+// Lit pixels in runs along a row (or a column) strictly inside the frame: one run per tic.
+struct Runs {
+  int runs = 0, lit = 0;
+};
+Runs RunsAlong(const GraphicsScreen& screen, int fill, bool row, int at, int from, int to) {
+  Runs r;
+  bool before = false;
+  for (int k = from; k <= to; ++k) {
+    const bool on = (row ? screen.ReadPixel(k, at) : screen.ReadPixel(at, k)) != fill;
+    r.lit += on;
+    r.runs += on && !before;
+    before = on;
+  }
+  return r;
+}
+
+// Settings that once drew or plotted without end: narrow ranges far from zero, where
+// max + inc rounds to the end of the tic loop in single precision; a hundredth step; and a range
+// over its increment beyond 2^53. Also axis types out of range, as a damaged file gives them.
+// Each on x or y, with tics or grid lines, on the screen and as HP-GL with a scale at every tic.
+TEST(WritePlot, EveryAxisSettingDrawsAndPlotsInBoundedSteps) {
+  struct Case {
+    int type;
+    float min, max, inc;
+    int inner;  // tic positions inside the frame, or -1: more than the side has plotter units
+  };
+  const Case cases[] = {
+      {1, 4990, 5000, 1, 9},       {1, 1000, 1001, .1f, 9},      {1, 6560, 6570, 1, 9},
+      {1, 9990, 10000, 2, 4},      {1, 10000, 10010, 2, 4},      {1, 1e6f, 1e6f + 10, 1, 9},
+      {1, 5000, 5000.5f, .1f, 4},  {1, 0, 100, .01f, -1},        {1, 0, 1e10f, 1e-6f, -1},
+      {0, 0, 10, 1, -1},           {3, -5, 10, 1, -1},
+  };
+  const int side = 5600;  // 14 cm in plotter units
+  for (const Case& c : cases) {
+    for (const bool onY : {false, true}) {
+      for (const bool grid : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " by " +
+                     std::to_string(c.inc) + " type " + std::to_string(c.type) +
+                     (onY ? " y" : " x") + (grid ? " grid" : " tics"));
+        Graph g = TicGraph();
+        GraphSetup& s = g.setup;
+        s.labelChoice = "Y";
+        s.gridChoice = grid ? "Y" : "N";
+        s.xLabel = "X", s.yLabel = "Y";
+        s.xMin = s.yMin = 0, s.xMax = s.yMax = 10, s.xInc = s.yInc = 0;
+        (onY ? s.yAxisType : s.xAxisType) = static_cast<std::int16_t>(c.type);
+        (onY ? s.yMin : s.xMin) = c.min;
+        (onY ? s.yMax : s.xMax) = c.max;
+        (onY ? s.yInc : s.xInc) = c.inc;
+        // The settings check takes a type other than 2 as linear.
+        s.axisWindow = {s.xMin, s.xMax, s.yMin, s.yMax};
+
+        Display display = StartupDisplay(adapter::Vga, true, false);
+        GraphicsScreen screen;
+        ScreenGraph(screen, display, s);
+        const FrameCorners& f = display.layout.frame;
+        const Runs r = onY ? RunsAlong(screen, display.frameFillColour, false,
+                                       grid ? (f.frameLeft + f.frameRight) / 2 : f.frameLeft + 2,
+                                       f.frameTop + 1, f.frameBottom - 1)
+                           : RunsAlong(screen, display.frameFillColour, true,
+                                       grid ? (f.frameTop + f.frameBottom) / 2 : f.frameBottom - 2,
+                                       f.frameLeft + 1, f.frameRight - 1);
+        if (c.inner > 0) {
+          EXPECT_EQ(r.runs, c.inner);
+        } else if (c.type == 1) {
+          EXPECT_GT(r.lit, onY ? 300 : 500) << "a solid band";
+        }
+
+        int written = 0;
+        PlotChannel channel(std::make_unique<LimitedWriter>(written));
+        GreekFont font{GreekFontTables{}};
+        TestKeyboard keys;
+        PlotChannel memory;
+        ASSERT_NO_THROW(EXPECT_FALSE(WritePlot(channel, g, font, keys)));
+        EXPECT_FALSE(WritePlot(memory, g, font, keys));
+        const std::vector<std::string> lines = memory.Lines();
+        ASSERT_EQ(static_cast<int>(lines.size()), written);
+        EXPECT_EQ(lines.back(), PlotClosingLine);
+
+        const int passes = grid ? 1 : 2;
+        const int tics =
+            static_cast<int>(Matching(lines, grid ? "PD;PA" : (onY ? "YT;" : "XT;")).size());
+        // y scale numbers end in ",-.25;", x ones are the other "PA ... CP" lines.
+        int scales = 0;
+        for (const auto& l : Matching(lines, "CP"))
+          if (l.find(",-.25;") != std::string::npos)
+            scales += onY;
+          else
+            scales += !onY && l.starts_with("PA");
+        if (c.inner > 0) {
+          EXPECT_EQ(tics, passes * c.inner);
+          EXPECT_EQ(scales, c.inner + 2);
+        } else {
+          EXPECT_GT(tics, 0);
+          EXPECT_LE(tics, passes * (side + 1));
+          EXPECT_LE(scales, side + 1);
+        }
+      }
+    }
+  }
+}
+
+// The ink's extent on the sheet (plotter units, the sheet lying landscape, as printgl keeps it).
+struct Extent {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+};
+Extent InkOnSheet(const std::string& hpgl) {
+  const printgl::Drawing d = printgl::RunPlot(hpgl);
+  Extent e;
+  for (std::size_t i = 0; i + 1 < d.xy.size(); i += 2) {
+    e.x0 = std::min<double>(e.x0, d.xy[i]), e.x1 = std::max<double>(e.x1, d.xy[i]);
+    e.y0 = std::min<double>(e.y0, d.xy[i + 1]), e.y1 = std::max<double>(e.y1, d.xy[i + 1]);
+  }
+  return e;
+}
+
+// Frames that pass the menu's size check, with scales, axis labels and both titles: the whole
+// drawing lies on the page letter and A4 paper share, in the orientation it is printed in. A
+// drawing that cannot (too long for the page with its texts) is reported as not fitting, and it
+// would indeed run off.
+TEST(PlacePlot, EveryDrawingThatFitsLiesOnThePage) {
+  struct Case {
+    float w, h;
+    bool portrait, longScales, bottomTitle, fits;
+  };
+  const Case cases[] = {
+      {14, 14, true, true, true, true},      {12, 18, true, true, true, true},
+      {16, 22, true, false, false, true},    {16, 22, true, false, true, false},
+      {16, 12, true, false, true, true},     {16, 12, true, true, true, false},
+      {5, 5, true, true, true, true},        {14, 14, false, true, true, true},
+      {22, 16, false, false, true, true},    {22, 16, false, true, true, false},
+      {18, 12, false, true, true, true},     {10, 16, false, true, true, true},
+      {5, 5, false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) +
+                 (c.portrait ? " portrait" : " landscape") + (c.longScales ? " long scales" : "") +
+                 (c.bottomTitle ? " bottom title" : ""));
+    Graph g;
+    GraphSetup& s = g.setup;
+    s.frameWidth = c.w, s.frameHeight = c.h, s.Portrait = c.portrait;
+    const float end = c.longScales ? 12345.6f : 10;
+    s.xMin = s.yMin = -end, s.xMax = s.yMax = end, s.xInc = s.yInc = end / 2;
+    s.xTicFigures = s.yTicFigures = c.longScales ? 5 : 0;
+    s.axisWindow = {s.xMin, s.xMax, s.yMin, s.yMax};
+    s.xLabel = "Xgy label", s.yLabel = "Ygy label", s.topTitle = "Top title";
+    s.bottomTitle = c.bottomTitle ? "Bottom title gy" : "";
+    const PaperPlacement placed = PlacePlot(s);
+    EXPECT_EQ(placed.fits, c.fits);
+
+    PlotChannel channel;
+    GreekFont font{GreekFontTables{}};
+    TestKeyboard keys;
+    WritePlot(channel, g, font, keys);
+    const PaperFrame& f = placed.frame;
+    const std::string first = channel.Lines().front();
+    EXPECT_EQ(first.substr(first.find("IP") + 2),
+              PlotLine().Int(f.p1x).Int(f.p1y).Int(f.p2x).Int(f.p2y).Item(E).Text());
+    // printgl keeps the ink on the landscape sheet: its x along the 11 inch edge, y along the
+    // short one, whichever way the plot was turned.
+    const Extent e = InkOnSheet(channel.Text());
+    const bool onPage = e.x0 >= 0 && e.x1 <= PageLong && e.y0 >= 0 && e.y1 <= PageShort;
+    EXPECT_EQ(onPage, c.fits) << e.x0 << ".." << e.x1 << " by " << e.y0 << ".." << e.y1;
+  }
 }
 
 TEST(WritePlot, DataSetsAndCaptionsFollowTheInputWindow) {

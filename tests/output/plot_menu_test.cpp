@@ -54,6 +54,26 @@ TEST_F(PlotMenuFlow, TooTallForLandscape) {
   EXPECT_EQ(Row(22, 5, 69), "Plot too tall for landscape orientation.  Change width or orientation");
 }
 
+// 22 cm up a portrait page leaves no room for a bottom title four lines below the frame.
+TEST_F(PlotMenuFlow, DrawingLargerThanThePageIsRefused) {
+  graph.setup.Portrait = true;
+  graph.setup.frameWidth = 16, graph.setup.frameHeight = 22;
+  graph.setup.labelChoice = "Y";
+  graph.setup.xLabel = "X", graph.setup.bottomTitle = "Bottom";
+  keyboard.Type("G");
+  keyboard.Push(Enter);
+  keyboard.Type("k");
+  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(Row(22, 5, 69), "Plot and its labels do not fit the page.  Change sizes or orientation");
+  EXPECT_EQ(sound.beeps, 1);
+  EXPECT_FALSE(fs::exists(kTemp));
+
+  graph.setup.bottomTitle = "";
+  Batch(programDir + "VELGRASC.BAT");
+  keyboard.Push(Enter);
+  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Preview);
+}
+
 TEST_F(PlotMenuFlow, MenuShowsOrientationAndRefusesOtherLetters) {
   keyboard.Type("Q");
   keyboard.Push(Enter);
