@@ -152,7 +152,7 @@ struct Menu {
     PlotMenuResult r;
     r.kind = plot_kind::PlotterOrFile;
     r.channel = std::make_unique<PlotChannel>(
-        OpenPlotterPort(device, PlotterPortPath(os, port), s.portTimeoutMs));
+        OpenPlotterPort(s.machine.ports, device, PlotterPortPath(os, port), s.portTimeoutMs));
 
     Clear();
     Print(10, 34, "Plotting . . .", c.prompt);

@@ -655,7 +655,8 @@ int RunOnTerminal(const Options& options, const std::function<int(Machine&)>& pr
   BellSound sound(*term);
   TerminalFrontEnd front(*term);
   text.SetBeepHandler([&t = *term] { t.Bell(); });
-  Machine machine{text, graphics, keyboard, clock, os, sound, front};
+  PosixSerialPorts ports;
+  Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
   int status = 0;
   try {
     term->Start();
