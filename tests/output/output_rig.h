@@ -120,4 +120,13 @@ struct OutputRigWith : ::testing::Test {
 
 using OutputRig = OutputRigWith<>;
 
+// The keys that send the plot to a plotter on COM1 at full speed.
+inline void ChoosePlotterOnCom1(TestKeyboard& keyboard) {
+  keyboard.Type("H");
+  keyboard.Push(Enter);
+  keyboard.Push(Enter);  // speed 38
+  keyboard.Push(Enter);  // COM1
+  keyboard.Type("k");    // plotter ready
+}
+
 }  // namespace velgra::outputtest

@@ -84,14 +84,6 @@ struct Pty {
 
 using PlotterPort = OutputRig;
 
-void ChoosePlotterOnCom1(TestKeyboard& keyboard) {
-  keyboard.Type("H");
-  keyboard.Push(Enter);
-  keyboard.Push(Enter);  // speed 38
-  keyboard.Push(Enter);  // COM1
-  keyboard.Type("k");    // plotter ready
-}
-
 TEST_F(PlotterPort, PseudoTerminalReceivesTheWholePlot) {
   Pty pty;
   ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
