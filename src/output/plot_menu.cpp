@@ -154,11 +154,24 @@ struct Menu {
     if (port.starts_with("COM")) device += SerialLineSettings;
     PlotMenuResult r;
     r.kind = plot_kind::PlotterOrFile;
-    r.channel = std::make_unique<PlotChannel>(
-        OpenPlotterPort(device, PlotterPortPath(os, port), s.portTimeoutMs));
+    std::string warning;
+    r.channel = std::make_unique<PlotChannel>(OpenPlotterPort(
+        s.machine.ports, device, PlotterPortPath(os, port), s.portTimeoutMs, &warning));
 
     Clear();
     Print(10, 34, "Plotting . . .", c.prompt);
+    // A port that keeps its own character format: centred lines, broken after a comma if need be.
+    for (int row = 15; !warning.empty() && row <= 21; ++row) {
+      std::size_t cut = warning.size();
+      if (cut > TextScreen::Cols) {
+        const std::size_t comma = warning.rfind(", ", TextScreen::Cols - 1);
+        cut = comma != std::string::npos ? comma + 1 : warning.rfind(' ', TextScreen::Cols);
+        if (cut == std::string::npos || cut == 0) cut = TextScreen::Cols;
+      }
+      const std::string line = warning.substr(0, cut);
+      Print(row, std::max(1, (TextScreen::Cols - static_cast<int>(line.size())) / 2 + 1), line, c.error);
+      warning.erase(0, warning.find_first_not_of(' ', cut));
+    }
     Print(23, 18, kAbortHint, c.key);
     return r;
   }

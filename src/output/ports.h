@@ -7,8 +7,7 @@
 
 #include "base/runtime_error.h"
 #include "platform/os.h"
-
-struct termios;
+#include "platform/serial_line.h"
 
 namespace velgra {
 
@@ -44,9 +43,9 @@ struct SerialSettings {
 // Throws RuntimeError(BadFileName) for a text it cannot read.
 SerialSettings ParseSerialSettings(std::string_view text);
 
-// Puts the settings into a terminal's attributes: raw bytes, the character format and speed,
-// CTS flow control when a CTS wait is asked for, carrier ignored unless a CD wait is.
-void ConfigureTermios(termios& t, const SerialSettings& settings);
+// What the line is set to: CTS flow control when a CTS wait is asked for, carrier watched only
+// when a CD wait is.
+LineSettings LineSettingsOf(const SerialSettings& settings);
 
 // A port that failed: it could not be opened, or it did not take the plot in time. The plot is
 // abandoned and the program goes on.
@@ -62,15 +61,15 @@ class PortError : public RuntimeError {
   std::string port_, path_, reason_;
 };
 
-// Opens a plotter port for the plot. deviceName is the name as the plot menu builds it: "LPT1:",
-// or "COM1:" followed by the line settings. A serial device (a terminal) gets the settings
-// through termios, with CTS flow control; a device or file that is not a terminal is written as
-// it is. Writing waits while the device takes nothing, but at most the CTS time of the settings
+// Opens a plotter port of `ports` for the plot. deviceName is the name as the plot menu builds
+// it: "LPT1:", or "COM1:" followed by the line settings. A serial device (a terminal) gets the
+// settings, with CTS flow control; a device or file that is not a terminal is written as it is. Writing waits while the device takes nothing, but at most the CTS time of the settings
 // (65535 ms for a parallel port) without progress; then PortError(DeviceTimeout). timeoutMs,
 // when given, replaces that wait (tests). A terminal that is not a serial line and cannot carry
 // the character format keeps its own; *warning, when given, then says so (a serial line that
 // cannot is a PortError).
-std::unique_ptr<TextWriter> OpenPlotterPort(std::string_view deviceName, const std::string& path,
-                                            int timeoutMs = -1, std::string* warning = nullptr);
+std::unique_ptr<TextWriter> OpenPlotterPort(SerialPorts& ports, std::string_view deviceName,
+                                            const std::string& path, int timeoutMs = -1,
+                                            std::string* warning = nullptr);
 
 }  // namespace velgra

@@ -7,6 +7,7 @@
 #include "platform/graphics_screen.h"
 #include "platform/keyboard.h"
 #include "platform/os.h"
+#include "platform/serial_line.h"
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 
@@ -44,6 +45,7 @@ struct Machine {
   Os& os;
   Sound& sound;
   FrontEnd& front;
+  SerialPorts& ports;
 };
 
 // A machine made of in-memory parts, for tests: queued keys, a virtual clock, no sound.
@@ -68,7 +70,8 @@ struct TestMachine {
   PosixOs os;
   SilentSound sound;
   FakeFrontEnd front;
-  Machine machine{text, graphics, keyboard, clock, os, sound, front};
+  PosixSerialPorts ports;
+  Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
   TestMachine() { text.SetBeepHandler([this] { sound.Beep(); }); }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // A machine for the plot menu: scripted keys, an Os that records the programs it is asked to
 // run and answers environment settings from a table, and a scratch current directory (the
-// temporary plot files live there).
+// temporary plot files live there). The port devices are this system's unless the rig is made
+// with others (FakeSerialPorts).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "output/plot_menu.h"
 #include "output/test_keyboard.h"
 #include "platform/machine.h"
+#include "support/fake_serial_ports.h"
 
 namespace velgra::outputtest {
 
@@ -48,7 +50,8 @@ inline std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-struct OutputRig : ::testing::Test {
+template <class Ports = PosixSerialPorts>
+struct OutputRigWith : ::testing::Test {
   TextScreen text;
   GraphicsScreen graphics;
   TestKeyboard keyboard;
@@ -56,7 +59,8 @@ struct OutputRig : ::testing::Test {
   RigOs os;
   SilentSound sound;
   FakeFrontEnd front;
-  Machine machine{text, graphics, keyboard, clock, os, sound, front};
+  Ports ports;
+  Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
   ColourRoles colours = ColourRoles::Colour();
   Graph graph;
   bool graphDefined = true;
@@ -67,7 +71,7 @@ struct OutputRig : ::testing::Test {
   PlotSession session{machine, colours, graph, graphDefined, programDir, penWidth,
                       fileSpec, fileName, fileExt, state, {Note{330, .1, 0}}};
 
-  OutputRig() {
+  OutputRigWith() {
     text.SetBeepHandler([this] { sound.Beep(); });
     std::string tmpl = (std::filesystem::temp_directory_path() / "velgra-output-XXXXXX").string();
     home = mkdtemp(tmpl.data());
@@ -84,7 +88,7 @@ struct OutputRig : ::testing::Test {
     s.yMin = 0, s.yMax = 10, s.yInc = 5;
     s.axisWindow = {0, 10, 0, 10};
   }
-  ~OutputRig() override {
+  ~OutputRigWith() override {
     std::filesystem::current_path(oldCwd);
     std::filesystem::remove_all(home);
   }
@@ -113,5 +117,16 @@ struct OutputRig : ::testing::Test {
     return channel.Text();
   }
 };
+
+using OutputRig = OutputRigWith<>;
+
+// The keys that send the plot to a plotter on COM1 at full speed.
+inline void ChoosePlotterOnCom1(TestKeyboard& keyboard) {
+  keyboard.Type("H");
+  keyboard.Push(Enter);
+  keyboard.Push(Enter);  // speed 38
+  keyboard.Push(Enter);  // COM1
+  keyboard.Type("k");    // plotter ready
+}
 
 }  // namespace velgra::outputtest

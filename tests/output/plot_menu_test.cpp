@@ -8,6 +8,7 @@
 
 #include "output/output_rig.h"
 #include "render/plot_channel.h"
+#include "support/fake_serial_ports.h"
 
 namespace velgra {
 namespace {
@@ -224,6 +225,82 @@ TEST_F(PlotMenuFlow, PenSpeedOneToThirtyEightAndLowerCasePortName) {
   const std::string plot = ReadAll(lpt);
   EXPECT_EQ(plot, MemoryPlot());
   EXPECT_NE(plot.find("VS 38 IP"), std::string::npos);
+}
+
+// The plotter path on port devices in memory.
+using FakePortPlot = OutputRigWith<FakeSerialPorts>;
+
+TEST_F(FakePortPlot, PlotterLineIsSetAndAPortThatKeepsItsFormatIsShownUnderTheProgress) {
+  os.env["VELGRA_COM1"] = "/dev/fake";
+  for (const bool keeps : {false, true}) {
+    SCOPED_TRACE(keeps ? "keeps its format" : "takes the format");
+    FakeSerialDevice& d = ports.devices["/dev/fake"] = {};
+    if (keeps) d.keeps = CharacterFormat{8, 'N'}, d.modemLines = false;  // a pseudo-terminal
+    ChoosePlotterOnCom1(keyboard);
+    PlotMenuResult r = PlotMenu(session);
+    ASSERT_EQ(r.kind, plot_kind::PlotterOrFile);
+    EXPECT_EQ(TrimmedRow(10), std::string(33, ' ') + "Plotting . . .");
+    if (keeps) {
+      EXPECT_EQ(TrimmedRow(15), std::string(15, ' ') + "COM1 (/dev/fake) takes 8 data bits and no parity,");
+      EXPECT_EQ(TrimmedRow(16), std::string(24, ' ') + "not 7 data bits and space parity");
+      EXPECT_EQ(text.At(15, 16).attr, colours.error);
+      EXPECT_EQ(text.At(16, 25).attr, colours.error);
+    } else {
+      EXPECT_EQ(TrimmedRow(15), "");
+    }
+    EXPECT_EQ(TrimmedRow(17), "");
+
+    // Asked for the classic settings; a port that keeps its format is set once more in its own.
+    ASSERT_EQ(d.configured.size(), keeps ? 2u : 1u);
+    const LineSettings& asked = d.configured[0];
+    EXPECT_EQ(asked.baud, 9600);
+    EXPECT_EQ(asked.format, (CharacterFormat{7, 'S'}));
+    EXPECT_TRUE(asked.ctsFlow);
+    EXPECT_FALSE(asked.watchCarrier);
+    if (keeps) {
+      EXPECT_EQ(d.configured[1].format, (CharacterFormat{8, 'N'}));
+    }
+    EXPECT_TRUE(d.rtsDropped);
+
+    GreekFont font{GreekFontTables{}};
+    EXPECT_FALSE(WritePlot(*r.channel, graph, font, keyboard));
+    r.channel->Close();
+    EXPECT_EQ(d.written, MemoryPlot());
+    EXPECT_EQ(d.closes, 1);
+    EXPECT_TRUE(keyboard.keys.empty());
+  }
+}
+
+TEST_F(FakePortPlot, PortFailuresAreReportedAndThePlotAbandoned) {
+  os.env["VELGRA_COM1"] = "/dev/fake";
+  struct Case {
+    const char* what;
+    FakeSerialDevice device;
+    std::string first, second;
+  };
+  FakeSerialDevice refuses;  // a real serial line that cannot carry the format
+  refuses.keeps = CharacterFormat{8, 'N'};
+  FakeSerialDevice stalls;
+  stalls.takes = 100;
+  const Case cases[] = {
+      {"refuses the format", refuses, "Cannot open plotter port COM1 (/dev/fake)",
+       "does not take 7 data bits and space parity -- Plot abandoned"},
+      {"stalls", stalls, "Plotter on COM1 (/dev/fake) does not answer",
+       "Check power, cable and paper -- Plot abandoned, returning to Main Menu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSerialDevice& d = ports.devices["/dev/fake"] = c.device;
+    ChoosePlotterOnCom1(keyboard);
+    keyboard.Type("k");  // after the message
+    graphDefined = false;
+    EXPECT_FALSE(PlotOutput(session));
+    EXPECT_NE(TrimmedRow(10).find(c.first), std::string::npos) << TrimmedRow(10);
+    EXPECT_NE(TrimmedRow(12).find(c.second), std::string::npos) << TrimmedRow(12);
+    EXPECT_LE(d.written.size(), 100u);
+    EXPECT_TRUE(keyboard.keys.empty());
+    EXPECT_FALSE(graphDefined);
+  }
 }
 
 TEST_F(PlotMenuFlow, UnknownPortBeepsAndF10Aborts) {

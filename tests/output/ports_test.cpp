@@ -84,14 +84,6 @@ struct Pty {
 
 using PlotterPort = OutputRig;
 
-void ChoosePlotterOnCom1(TestKeyboard& keyboard) {
-  keyboard.Type("H");
-  keyboard.Push(Enter);
-  keyboard.Push(Enter);  // speed 38
-  keyboard.Push(Enter);  // COM1
-  keyboard.Type("k");    // plotter ready
-}
-
 TEST_F(PlotterPort, PseudoTerminalReceivesTheWholePlot) {
   Pty pty;
   ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
@@ -159,9 +151,10 @@ TEST(PlotterPortLine, APseudoTerminalKeepsItsFormatWithAWarning) {
   Pty pty;
   ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
   const std::string device = "COM1:" + std::string(SerialLineSettings);
+  PosixSerialPorts ports;
   for (int open = 1; open <= 2; ++open) {
     std::string warning;
-    auto port = OpenPlotterPort(device, pty.path, 1000, &warning);
+    auto port = OpenPlotterPort(ports, device, pty.path, 1000, &warning);
     EXPECT_EQ(warning, "COM1 (" + pty.path +
                            ") takes 8 data bits and no parity, not 7 data bits and space parity")
         << "open " << open;
@@ -177,7 +170,7 @@ TEST(PlotterPortLine, APseudoTerminalKeepsItsFormatWithAWarning) {
 
   // A format the device carries gives no warning.
   std::string warning = "untouched";
-  OpenPlotterPort("COM1:1200,N,8,1,CS0,DS0", pty.path, 1000, &warning)->Close();
+  OpenPlotterPort(ports, "COM1:1200,N,8,1,CS0,DS0", pty.path, 1000, &warning)->Close();
   EXPECT_EQ(warning, "untouched");
   ASSERT_EQ(tcgetattr(pty.slave, &t), 0);
   EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B1200));
@@ -188,7 +181,7 @@ TEST(SerialSettings, TermiosOfTheClassicSettings) {
   t.c_cflag = CS8 | PARODD | CSTOPB | HUPCL;
   t.c_oflag = OPOST | ONLCR;
   t.c_lflag = ICANON | ECHO;
-  ConfigureTermios(t, ParseSerialSettings(SerialLineSettings));
+  ConfigureTermios(t, LineSettingsOf(ParseSerialSettings(SerialLineSettings)));
   EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
   EXPECT_TRUE(t.c_cflag & PARENB);
   EXPECT_TRUE(t.c_cflag & CMSPAR);  // with PARENB and without PARODD: space parity
@@ -202,7 +195,7 @@ TEST(SerialSettings, TermiosOfTheClassicSettings) {
   EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
   EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B9600));
 
-  ConfigureTermios(t, ParseSerialSettings("1200,E,8,2,CS0,CD100"));
+  ConfigureTermios(t, LineSettingsOf(ParseSerialSettings("1200,E,8,2,CS0,CD100")));
   EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
   EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), static_cast<tcflag_t>(PARENB));
   EXPECT_TRUE(t.c_cflag & CSTOPB);

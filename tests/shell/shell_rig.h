@@ -59,7 +59,8 @@ struct Rig {
   RigOs os;
   SilentSound sound;
   RigFront front;
-  Machine machine{text, graphics, keyboard, clock, os, sound, front};
+  PosixSerialPorts ports;
+  Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
 
   Rig() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "velgra-shell-XXXXXX").string();

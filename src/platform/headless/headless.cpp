@@ -232,7 +232,8 @@ int RunScript(std::vector<ScriptToken> tokens, const std::string& snapDir,
   ScriptKeyboard keyboard(std::move(tokens), clock, [&](const std::string& name) {
     WriteSnapshot(snapDir, name, text, graphics);
   });
-  Machine machine{text, graphics, keyboard, clock, os, sound, front};
+  PosixSerialPorts ports;
+  Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
   try {
     return program(machine);
   } catch (const ProgramExit& e) {

@@ -1,5 +1,6 @@
 // The only file that sees curses.h: ncursesw draws the text screen and the cell pictures; keys are
 // read as raw bytes and decoded by KeyDecoder; sixel and kitty pictures are written directly.
+// Signals, the colour tables and the key-test screen live in files of their own.
 #define NCURSES_NOMACROS
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -11,9 +12,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,76 +32,14 @@
 #include "base/runtime_error.h"
 #include "platform/terminal/graph_render.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_test_screen.h"
+#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace velgra::terminal {
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// Restoring the terminal from a signal handler: only write() and tcsetattr(), with bytes
-// prepared while the terminal was set up.
-
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-struct SignalState {
-  volatile sig_atomic_t active = 0;
-  volatile sig_atomic_t suspended = 0;  // the terminal belongs to the shell for now
-  volatile sig_atomic_t resized = 0;
-  volatile sig_atomic_t continued = 0;
-  int inFd = STDIN_FILENO, outFd = STDOUT_FILENO;  // curses sets the modes of outFd
-  int wakeFd = -1;  // write end of the pipe that wakes the input wait
-  termios saved{};
-  bool haveSaved = false;
-  char restore[512] = {};
-  std::size_t restoreLength = 0;
-};
-
-SignalState g;  // the one terminal a process can have; signal handlers need it here
-bool gAtExitRegistered = false;
-alignas(16) char gAltStack[64 * 1024];
-
-void WriteRaw(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
-void WriteRaw(int fd, const std::string& s) { WriteRaw(fd, s.data(), s.size()); }
-
-void RestoreFromSignal() {
-  if (!g.active || g.suspended) return;
-  WriteRaw(g.outFd, g.restore, g.restoreLength);
-  if (g.haveSaved) tcsetattr(g.outFd, TCSANOW, &g.saved);
-}
-
-void OnEndSignal(int sig) {
-  if (g.suspended && (sig == SIGINT || sig == SIGQUIT)) return;  // typed in the shell: not ours
-  int saved = errno;
-  RestoreFromSignal();
-  g.active = 0;
-  signal(sig, SIG_DFL);
-  raise(sig);
-  errno = saved;
-}
-
-void OnWake(int sig) {
-  int saved = errno;
-  if (sig == SIGWINCH) g.resized = 1;
-  if (sig == SIGCONT) g.continued = 1;
-  if (g.wakeFd >= 0) {
-    char c = 0;
-    [[maybe_unused]] ssize_t w = write(g.wakeFd, &c, 1);
-  }
-  errno = saved;
-}
-
-void RestoreAtExit() { RestoreFromSignal(); }
+SignalState& g = gSignals;
 
 std::string Capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
@@ -112,72 +49,6 @@ std::string Capability(const char* name) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Colours.
-
-enum class ColourMode { None, Eight, Sixteen, Full };
-
-// Brightness order of the PC colours, for monochrome terminals.
-constexpr int kLuminance[16] = {0, 1, 4, 5, 2, 3, 6, 10, 7, 8, 12, 13, 9, 11, 14, 15};
-
-struct CellLook {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-  bool blank = false;  // foreground equals background: only the background shows
-};
-
-CellLook LookOf(ColourMode mode, int fg, int bg) {
-  CellLook look;
-  fg &= 15;
-  bg &= 15;
-  switch (mode) {
-    case ColourMode::Full:
-    case ColourMode::Sixteen:
-      look.pair = static_cast<short>(1 + bg * 16 + fg);
-      break;
-    case ColourMode::Eight: {
-      int f = fg & 7, b = bg & 7;
-      if (fg >= 8) look.attrs |= A_BOLD;
-      if (f == b && fg < 8) {
-        // Pair 0 is the terminal's own colours; black on black has no pair of its own.
-        look.blank = true;
-        f = 7;
-      }
-      look.pair = static_cast<short>(b * 8 + f);
-      if (look.pair == 0) {  // dark grey on black: the nearest pair is light grey
-        look.pair = 7;
-        look.attrs = A_NORMAL;
-      }
-      break;
-    }
-    case ColourMode::None:
-      if (kLuminance[bg] > kLuminance[fg]) look.attrs |= A_REVERSE;
-      if (fg >= 8 && kLuminance[bg] <= kLuminance[fg]) look.attrs |= A_BOLD;
-      look.blank = fg == bg;
-      break;
-  }
-  return look;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-std::string ReadableBytes(std::string_view bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (!out.empty()) out += ' ';
-    char buf[8];
-    if (c == 0x1B) {
-      out += "ESC";
-    } else if (c > 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      std::snprintf(buf, sizeof buf, "<%02X>", c);
-      out += buf;
-    }
-  }
-  return out;
 }
 
 const char* ViewName(GraphView v) {
@@ -246,9 +117,7 @@ class Terminal {
   KeyDecoder decoder_;
   std::deque<InputEvent> events_;
   int wakePipe_[2] = {-1, -1};
-  struct sigaction oldActions_[NSIG] = {};
-  std::vector<int> handled_;
-  stack_t oldStack_{};
+  SignalHandlers signals_;
 
   int rows_ = 0, cols_ = 0, xPixels_ = 0, yPixels_ = 0;
   bool metaMode_ = false;      // we switched xterm's metaSendsEscape on
@@ -275,13 +144,7 @@ Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* gra
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-  g.haveSaved = tcgetattr(g.outFd, &g.saved) == 0;
-  for (int sig : kFatalSignals) handled_.push_back(sig);
-  for (int sig : kEndSignals) handled_.push_back(sig);
-  handled_.push_back(SIGWINCH);
-  handled_.push_back(SIGCONT);
-  handled_.push_back(SIGTSTP);  // curses installs its own; ours come back at the end
-  for (int sig : handled_) sigaction(sig, nullptr, &oldActions_[sig]);
+  signals_.Save();
 
   // A terminal type without a terminfo entry here (xterm-kitty often) still speaks xterm.
   for (const char* name : {term_.c_str(), "xterm-256color", "xterm", "vt100"}) {
@@ -318,30 +181,7 @@ Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* gra
 
   std::string restore = EndSequences() + Capability("sgr0") + Capability("cnorm") +
                         Capability("rmcup");
-  g.restoreLength = std::min(restore.size(), sizeof g.restore);
-  std::memcpy(g.restore, restore.data(), g.restoreLength);
-  g.suspended = 0;
-  g.resized = 0;
-  g.active = 1;
-  if (!gAtExitRegistered) {
-    std::atexit(RestoreAtExit);
-    gAtExitRegistered = true;
-  }
-
-  stack_t st{};
-  st.ss_sp = gAltStack;
-  st.ss_size = sizeof gAltStack;
-  sigaltstack(&st, &oldStack_);
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = OnEndSignal;
-  sa.sa_flags = SA_ONSTACK;
-  for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
-  for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
-  sa.sa_handler = OnWake;
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &sa, nullptr);
-  sigaction(SIGCONT, &sa, nullptr);
+  signals_.Install(restore);
 
   WriteStart();
   UpdateSize();
@@ -366,41 +206,16 @@ Terminal::~Terminal() {
     endwin();
   }
   delscreen(screen_);
-  g.active = 0;
-  g.suspended = 0;
-  g.wakeFd = -1;
-  if (g.haveSaved) tcsetattr(g.outFd, TCSANOW, &g.saved);
-  for (int sig : handled_) sigaction(sig, &oldActions_[sig], nullptr);
-  sigaltstack(&oldStack_, nullptr);
+  signals_.Restore();
   for (int fd : wakePipe_)
     if (fd >= 0) close(fd);
   std::setlocale(LC_CTYPE, oldLocale_.c_str());
 }
 
 void Terminal::SetUpColours() {
-  if (!has_colors() || start_color() == ERR) {
-    mode_ = ColourMode::None;
-    return;
-  }
-  if (COLORS >= 256 && COLOR_PAIRS >= 257) {
-    mode_ = ColourMode::Full;
-  } else if (COLORS >= 16 && COLOR_PAIRS >= 257) {
-    mode_ = ColourMode::Sixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-    mode_ = ColourMode::Eight;
-  } else {
-    mode_ = ColourMode::None;
-    return;
-  }
-  if (mode_ == ColourMode::Eight) {
-    for (int b = 0; b < 8; ++b)
-      for (int f = 0; f < 8; ++f)
-        if (b * 8 + f) init_pair(static_cast<short>(b * 8 + f), kCurses16Colour[f], kCurses16Colour[b]);
-    return;
-  }
-  const auto& table = mode_ == ColourMode::Full ? kXterm256Colour : kCurses16Colour;
-  for (int b = 0; b < 16; ++b)
-    for (int f = 0; f < 16; ++f) init_pair(static_cast<short>(1 + b * 16 + f), table[f], table[b]);
+  const bool started = has_colors() && start_color() != ERR;
+  mode_ = ColourModeFor(started, COLORS, COLOR_PAIRS);
+  for (const ColourPair& p : ColourPairs(mode_)) init_pair(p.pair, p.fg, p.bg);
 }
 
 std::string Terminal::EndSequences() const {
@@ -422,10 +237,7 @@ void Terminal::WriteStart() {
 }
 
 std::string Terminal::Describe() const {
-  const char* colours = mode_ == ColourMode::Full      ? "256"
-                        : mode_ == ColourMode::Sixteen ? "16"
-                        : mode_ == ColourMode::Eight   ? "8 + bold"
-                                                       : "none";
+  const char* colours = ColourModeName(mode_);
   return "TERM=" + (term_.empty() ? std::string("(unset)") : term_) + "  colours: " + colours +
          "  graph screen: " + ViewName(view_);
 }
@@ -554,7 +366,8 @@ void Terminal::PutCell(int row, int col, char32_t ch, int fg, int bg) {
   CellLook look = LookOf(mode_, fg, bg);
   wchar_t wch[2] = {look.blank ? L' ' : static_cast<wchar_t>(ch), L'\0'};
   cchar_t cc;
-  setcchar(&cc, wch, look.attrs, look.pair, nullptr);
+  const attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
+  setcchar(&cc, wch, attrs, look.pair, nullptr);
   mvadd_wch(row, col, &cc);
 }
 
@@ -815,78 +628,6 @@ class TerminalFrontEnd : public FrontEnd {
   Terminal& t_;
 };
 
-// ---------------------------------------------------------------------------------------------
-// The key test screen.
-
-constexpr int kLogTop = 6, kLogBottom = 22;
-
-void PrintCut(TextScreen& s, int row, int col, const std::string& text) {
-  s.PrintAt(row, col, text.substr(0, static_cast<std::size_t>(TextScreen::Cols - col + 1)));
-}
-
-void DrawKeyTest(TextScreen& s, const std::string& describe, const std::deque<std::string>& log,
-                 int escapes) {
-  s.SetColour(7, 0);
-  s.Clear();
-  s.SetColour(15, 1);
-  s.PrintAt(1, 1, std::string(80, ' '));
-  s.PrintAt(1, 3, "VELGRA key test");
-  s.SetColour(7, 0);
-  PrintCut(s, 2, 1, "Each key shows as VELGRA reads it: name, code and the bytes the terminal sent.");
-  s.SetColour(14, 0);
-  std::string leave = "Press Esc three times in a row to leave.";
-  if (escapes == 1) leave += "  (Esc once: two more)";
-  if (escapes == 2) leave += "  (Esc twice: once more)";
-  PrintCut(s, 3, 1, leave);
-  s.SetColour(3, 0);
-  PrintCut(s, 4, 1, describe);
-  s.SetColour(8, 0);
-  s.PrintAt(5, 1, std::string(80, '\xC4'));
-  s.PrintAt(23, 1, std::string(80, '\xC4'));
-  s.SetColour(7, 0);
-  int row = kLogBottom - static_cast<int>(log.size()) + 1;
-  for (const std::string& line : log) PrintCut(s, row++, 1, line);
-  s.SetColour(10, 0);
-  PrintCut(s, 24, 1, "Desktop takes Ctrl/Alt F-keys? F11 then F1..F10 or 1..0 = Ctrl-F1..F10, F12 then");
-  PrintCut(s, 25, 1, "F1..F10 or 1..0 = Alt-F1..F10, F12 a = Alt-a, Alt-1..Alt-0 = Alt-F1..F10.");
-  s.Locate(25, 80);
-  s.SetCursorVisible(false);
-}
-
-std::string Pad(std::string s, std::size_t width) {
-  if (s.size() < width) s.append(width - s.size(), ' ');
-  return s;
-}
-
-std::string DescribeEvent(const InputEvent& e) {
-  // Name, code, the bytes as they came, and a note.
-  auto line = [](const std::string& name, const std::string& code, const std::string& bytes,
-                 const std::string& note = {}) {
-    return "  " + Pad(name, 14) + Pad(code, 10) + (note.empty() ? bytes : Pad(bytes, 22) + note);
-  };
-  switch (e.kind) {
-    case InputEvent::Kind::Key: {
-      std::string name = KeyName(e.key);
-      if (!e.key.extended && e.key.code >= 128) name += std::string(" ") + static_cast<char>(e.key.code);
-      char code[32];
-      std::snprintf(code, sizeof code, "%s %3d", e.key.extended ? "scan" : "char", e.key.code);
-      return line(name, code, ReadableBytes(e.bytes));
-    }
-    case InputEvent::Kind::Prefix:
-      return line(e.key.code == 133 ? "F11" : "F12", "prefix", ReadableBytes(e.bytes),
-                  e.text.empty()       ? "prefix off"
-                  : e.text == "Ctrl" ? "next F-key or digit: Ctrl-F"
-                                     : "next F-key or digit: Alt-F, letter: Alt");
-    case InputEvent::Kind::Unknown:
-      return line("unknown", "", ReadableBytes(e.bytes), "VELGRA does not know this sequence");
-    case InputEvent::Kind::DeviceAttributes:
-      return line("terminal", "answer", ReadableBytes(e.bytes), "device attributes");
-    case InputEvent::Kind::Reply:
-      return line("terminal", "report", ReadableBytes(e.bytes));
-  }
-  return {};
-}
-
 }  // namespace
 
 std::optional<GraphView> ParseGraphView(std::string_view text) {
@@ -914,7 +655,8 @@ int RunOnTerminal(const Options& options, const std::function<int(Machine&)>& pr
   BellSound sound(*term);
   TerminalFrontEnd front(*term);
   text.SetBeepHandler([&t = *term] { t.Bell(); });
-  Machine machine{text, graphics, keyboard, clock, os, sound, front};
+  PosixSerialPorts ports;
+  Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
   int status = 0;
   try {
     term->Start();
@@ -938,10 +680,8 @@ int RunKeyTest(const Options& options) {
   }
   try {
     term->Start();
-    const std::string describe = term->Describe();
-    std::deque<std::string> log;
-    int escapes = 0;
-    DrawKeyTest(text, describe, log, escapes);
+    KeyTestScreen screen(term->Describe());
+    screen.Draw(text);
     for (;;) {
       term->Present();
       std::optional<InputEvent> e = term->TakeEvent();
@@ -949,13 +689,8 @@ int RunKeyTest(const Options& options) {
         term->Pump(-1);
         continue;
       }
-      log.push_back(DescribeEvent(*e));
-      while (log.size() > static_cast<std::size_t>(kLogBottom - kLogTop + 1)) log.pop_front();
-      if (e->kind == InputEvent::Kind::Key) {
-        escapes = e->key == Key::Char(keychar::Esc) ? escapes + 1 : 0;
-        if (escapes == 3) return 0;
-      }
-      DrawKeyTest(text, describe, log, escapes);
+      if (screen.Take(*e)) return 0;
+      screen.Draw(text);
     }
   } catch (const ProgramExit& e) {
     return e.status;
