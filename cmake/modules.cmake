@@ -1,22 +1,12 @@
-# velgra_module(dir [NAME n] [DEPS ...]): a static library velgra_<n> from src/<dir>/*.cpp.
-# ONLY names the files (without .cpp) to take; EXCLUDE names files to leave out.
+# velgra_module(dir [NAME n] [DEPS ...]): the static library velgra_<n> from every src/<dir>/*.cpp;
+# one library per folder, so a file's folder is its layer.
 function(velgra_module dir)
-  cmake_parse_arguments(M "" "NAME" "DEPS;ONLY;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DEPS" ${ARGN})
   if(NOT M_NAME)
     set(M_NAME ${dir})
   endif()
   set(target velgra_${M_NAME})
-  if(M_ONLY)
-    set(sources)
-    foreach(f ${M_ONLY})
-      list(APPEND sources ${CMAKE_SOURCE_DIR}/src/${dir}/${f}.cpp)
-    endforeach()
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-  endif()
-  foreach(f ${M_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/${dir}/${f}.cpp)
-  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "model/check_settings.h"
+#include "entry/check_settings.h"
 #include "numerics/leading_value.h"
 
 namespace velgra {

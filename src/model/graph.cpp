@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "model/caption_measure.h"
+
 namespace velgra {
 
 namespace {
@@ -26,6 +28,9 @@ void CheckCapacity(int value, int extra, const char* what) {
 }
 
 [[noreturn]] void NoRoom(const char* what) { throw RuntimeError(errc::SubscriptOutOfRange, what); }
+
+// The widest a label may be, in percent of the frame length it runs along.
+constexpr float kLabelRoom = 68;
 
 }  // namespace
 
@@ -67,6 +72,18 @@ std::string SetupFault(const GraphSetup& s, SetupLine line, int maxPen) {
     default:
       return {};
   }
+}
+
+std::array<LabelWidth, 4> LabelWidths(const GraphSetup& s) {
+  auto width = [](const std::string& text) { return MeasureCaption(text).width; };
+  // Each test is written to fail on a NaN too.
+  return {{
+      {width(s.xLabel) * s.axisCharWidth <= kLabelRoom, "X-axis label exceeds plot width"},
+      {width(s.yLabel) * s.axisCharWidth * s.frameWidth / s.frameHeight <= kLabelRoom,
+       "Y-axis label exceeds plot height"},
+      {width(s.topTitle) * s.topCharWidth <= kLabelRoom, "Top title exceeds plot width"},
+      {width(s.bottomTitle) * s.bottomCharWidth <= kLabelRoom, "Bottom title exceeds plot width"},
+  }};
 }
 
 bool IsSymbolSize(int lineCode, float sizeA, float sizeB) {

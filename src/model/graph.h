@@ -157,6 +157,13 @@ enum class SetupLine { Frame, Sizes, Ranges, Window, Texts, Labels, Pens, ScaleS
 // the label choice; Pens; ScaleSize. The other lines have nothing to check here.
 std::string SetupFault(const GraphSetup& s, SetupLine line, int maxPen);
 
+// The tests that the labels and titles fit the frame, each with its message.
+struct LabelWidth {
+  bool fits;
+  std::string_view message;
+};
+std::array<LabelWidth, 4> LabelWidths(const GraphSetup& s);
+
 namespace data_source {
 inline constexpr std::int16_t File = 0, Keyboard = -1, Function = 1;  // Keyboard also covers arrows
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Graph definition files (.GRF): the whole graph as comma-separated text lines, the reader that
-// fills a staging copy, and the save and retrieve dialogs with their proposals.
+// Graph definition files (.GRF): the whole graph as comma-separated text lines, and the reader
+// that fills a staging copy. entry/graph_file_dialog.h asks for the file.
 //
 // Numbers: integers as their digits; a real as the classic single text (RealText) when that text
 // reads back as the same single, else as the shortest text that does (ShortestSingle, 8 or 9
@@ -10,11 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "forms/colour_roles.h"
 #include "model/graph.h"
-#include "platform/keyboard.h"
 #include "platform/os.h"
-#include "platform/text_screen.h"
 
 namespace velgra {
 
@@ -71,35 +68,5 @@ GraphFileRead RetrieveGraphFile(Os& os, const std::string& path, Graph& graph);
 // written and the file closed, so a failure leaves the old file as it was (RuntimeError; the
 // temporary file is removed). A write-protected `path` stays so (RuntimeError 70).
 void SaveGraphFile(Os& os, const std::string& path, const Graph& graph);
-
-// ---- the current graph file name ----
-
-// The name part is the text before the first "." of the last path component, the extension the
-// text after it; a specification without "." is all name part with an empty extension.
-void SplitGraphFileName(const std::string& spec, std::string& name, std::string& extension);
-// What the dialog offers when a current name exists: for a retrieve the name part + ".GRF"
-// (keeping the case of an extension that already reads GRF), for a save the full specification.
-std::string ProposedSpec(const std::string& spec, const std::string& name,
-                         const std::string& extension, bool retrieve);
-
-// ---- the dialogs ----
-
-// F6 (retrieve false) and Ctrl-F6 (retrieve true). Returns failed: true when the user aborted
-// (F10, "N" to the header warning) or the file could not be read as a graph (a message has been
-// shown and the graph is untouched); false when the graph was saved or replaced. A successful
-// dialog makes the typed specification the current name. With commandFileGiven a retrieve takes
-// the current name without a dialog, and commandFileGiven becomes false. File system failures
-// are RuntimeErrors for the error trap.
-bool SaveOrRetrieve(TextScreen& screen, Keyboard& keyboard, const ColourRoles& colours, Os& os,
-                    Graph& graph, std::string& spec, std::string& name, std::string& extension,
-                    bool retrieve, bool& commandFileGiven);
-
-// The same for a current-name record with spec, name and extension members (GraphFileName).
-template <class FileName>
-bool SaveOrRetrieve(TextScreen& screen, Keyboard& keyboard, const ColourRoles& colours, Os& os,
-                    Graph& graph, FileName& file, bool retrieve, bool& commandFileGiven) {
-  return SaveOrRetrieve(screen, keyboard, colours, os, graph, file.spec, file.name,
-                        file.extension, retrieve, commandFileGiven);
-}
 
 }  // namespace velgra

@@ -5,7 +5,7 @@
 #include "base/fixed_text.h"
 #include "base/number_format.h"
 #include "forms/field_editor.h"
-#include "model/check_settings.h"
+#include "entry/check_settings.h"
 #include "numerics/leading_value.h"
 #include "output/hpgl_plot.h"
 #include "output/ports.h"
@@ -179,7 +179,7 @@ struct Menu {
   PlotMenuResult File(std::string_view extension, int kind) {
     Print(16, 11, "Enter complete file specification (e.g., B:\\PLOT\\TEST" + std::string(extension) + ")",
           c.prompt);
-    if (!s.graphFileSpec.empty()) Print(17, 3, s.graphFileName + std::string(extension), c.input);
+    if (!s.graphFile.spec.empty()) Print(17, 3, s.graphFile.name + std::string(extension), c.input);
     std::string spec;
     for (;;) {
       t.SetColour(c.input, 0);
@@ -211,10 +211,7 @@ struct Menu {
     }
 
     // A later save proposes the plot's name.
-    const PlotNameParts parts = GraphNameFromPlotFile(spec);
-    s.graphFileName = parts.name;
-    s.graphFileExtension = parts.extension;
-    s.graphFileSpec = parts.spec;
+    s.graphFile = GraphNameFromPlotFile(spec);
 
     PlotMenuResult r;
     r.kind = kind;
@@ -474,21 +471,6 @@ DrawingWindow WindowFromExtent(const DrawingExtent& e, int kind, bool portrait) 
     if (!portrait) r.window = h + "," + w;
   }
   return r;
-}
-
-PlotNameParts GraphNameFromPlotFile(std::string_view plotSpec) {
-  const std::size_t slash = plotSpec.rfind('/');
-  const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::size_t dot = plotSpec.find('.', start);
-  PlotNameParts p;
-  if (dot == std::string_view::npos) {
-    p.name = std::string(plotSpec);
-  } else {
-    p.name = std::string(plotSpec.substr(0, dot));
-    p.extension = std::string(plotSpec.substr(dot + 1));
-  }
-  p.spec = p.name + ".GRF";
-  return p;
 }
 
 }  // namespace velgra

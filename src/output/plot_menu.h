@@ -10,6 +10,7 @@
 
 #include "forms/colour_roles.h"
 #include "model/graph.h"
+#include "model/graph_file_name.h"
 #include "platform/machine.h"
 #include "platform/sound.h"
 #include "render/caption_text.h"
@@ -51,10 +52,7 @@ struct PlotSession {
   bool& graphDefined;  // the settings check after a completed plot sets it
   const std::string& programDir;
   const std::string& penWidthOption;
-  // The current graph file name: a plot file's name replaces it.
-  std::string& graphFileSpec;
-  std::string& graphFileName;       // before the "."
-  std::string& graphFileExtension;  // after the "."
+  GraphFileName& graphFile;  // the current graph file name: a plot file's name replaces it
   PlotState& state;
   std::vector<Note> plotterTune;
   int portTimeoutMs = -1;  // -1: the wait of the port's settings (65535 ms)
@@ -108,14 +106,5 @@ struct DrawingWindow {
   friend bool operator==(const DrawingWindow&, const DrawingWindow&) = default;
 };
 DrawingWindow WindowFromExtent(const DrawingExtent& e, int kind, bool portrait);
-
-// The graph file name taken from a plot file specification: the name before the first "." of
-// its last path component, the extension after it, and name + ".GRF". A specification without
-// "." keeps it whole as the name, with no extension.
-struct PlotNameParts {
-  std::string spec, name, extension;
-  friend bool operator==(const PlotNameParts&, const PlotNameParts&) = default;
-};
-PlotNameParts GraphNameFromPlotFile(std::string_view plotSpec);
 
 }  // namespace velgra

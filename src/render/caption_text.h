@@ -1,12 +1,13 @@
 #pragma once
 // Caption texts: "^" raises the following text half a line, the grave accent and "_" lower it,
 // "\" plus a letter is a Greek letter, "\!" a negative and "\ " a positive micro space.
-// Measuring them, writing them as HP-GL (Greek letters as strokes of the sgreek.xy font), and
-// placing Caption records on the screen and on the plot.
+// Writing them as HP-GL (Greek letters as strokes of the sgreek.xy font) and placing Caption
+// records on the screen and on the plot; model/caption_measure.h measures them.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/caption_measure.h"
 #include "model/graph.h"
 #include "platform/graphics_screen.h"
 #include "platform/os.h"
@@ -14,20 +15,6 @@
 #include "render/plot_channel.h"
 
 namespace velgra {
-
-// ---- measuring ----
-
-// Relative width of a character (CharWidthTable; the wide letters are 0.9167). Codes above 129
-// count as 1.
-float CharWidth(unsigned char code);
-
-struct CaptionMeasure {
-  int normal = 0;   // characters drawn at base level (a Greek letter counts as one)
-  int script = 0;   // characters drawn raised or lowered
-  int special = 0;  // everything else: level controls, backslashes, micro spaces
-  float width = 0;  // in CharWidthTable units
-};
-CaptionMeasure MeasureCaption(std::string_view text);
 
 // ---- the Greek stroke font ----
 

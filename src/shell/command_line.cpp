@@ -7,15 +7,12 @@ namespace velgra {
 
 std::optional<GraphFileName> FileFromCommandLine(const std::vector<std::string>& words) {
   for (const std::string& word : words) {
-    const std::size_t slash = word.rfind('/');
-    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const std::string_view last = std::string_view(word).substr(start);
-    if (last == "." || last == "..") continue;
-    const std::size_t dot = last.find('.');
-    if (dot == std::string_view::npos) continue;
-    GraphFileName f;
-    f.name = word.substr(0, start + dot);
-    f.extension = word.substr(start + dot + 1, 3);
+    GraphFileName f = SplitGraphFileName(word);
+    if (f.name.size() == word.size()) continue;  // no "." in the last path component
+    // A last component of "." or ".." names a directory.
+    const bool directory = (f.name.empty() || f.name.back() == '/') && (f.extension.empty() || f.extension == ".");
+    if (directory) continue;
+    f.extension.resize(std::min<std::size_t>(f.extension.size(), 3));
     f.spec = f.name + "." + f.extension;
     return f;
   }

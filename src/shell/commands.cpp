@@ -4,10 +4,10 @@
 #include "entry/caption_form.h"
 #include "entry/data_set_form.h"
 #include "entry/function_form.h"
+#include "entry/graph_file_dialog.h"
 #include "entry/keyboard_entry.h"
 #include "entry/lists.h"
-#include "model/graph_file.h"
-#include "model/settings_form.h"
+#include "entry/settings_form.h"
 #include "output/plot_menu.h"
 #include "render/caption_text.h"
 #include "render/cross_hairs.h"
@@ -110,10 +110,9 @@ void RetrieveCommand(Program& p) {
 }
 
 void PlotCommand(Program& p) {
-  PlotSession session{p.machine,         p.colours,         p.graph,
-                      p.GraphDefined,    p.ProgramDir,      p.PenWidthOption,
-                      p.graphFile.spec,  p.graphFile.name,  p.graphFile.extension,
-                      p.plot,            ParseMusic(PlotterTune)};
+  PlotSession session{p.machine,       p.colours,    p.graph,
+                      p.GraphDefined,  p.ProgramDir, p.PenWidthOption,
+                      p.graphFile,     p.plot,       ParseMusic(PlotterTune)};
   PlotOutput(session);
 }
 

@@ -6,6 +6,7 @@
 
 #include "forms/colour_roles.h"
 #include "model/graph.h"
+#include "model/graph_file_name.h"
 #include "output/plot_menu.h"
 #include "platform/graphics_screen.h"
 #include "platform/machine.h"
@@ -18,11 +19,6 @@ namespace velgra {
 struct GraphImage {
   int size = 1;
   PixelImage picture;
-};
-
-// The current graph file name: the full specification, the text before its "." and after it.
-struct GraphFileName {
-  std::string spec, name, extension;
 };
 
 struct Program {

@@ -65,11 +65,11 @@ struct OutputRigWith : ::testing::Test {
   Graph graph;
   bool graphDefined = true;
   std::string programDir, penWidth = "/WABCDEFGH";
-  std::string fileSpec, fileName, fileExt;
+  GraphFileName file;
   PlotState state;
   std::filesystem::path home, oldCwd;
-  PlotSession session{machine, colours, graph, graphDefined, programDir, penWidth,
-                      fileSpec, fileName, fileExt, state, {Note{330, .1, 0}}};
+  PlotSession session{machine,  colours, graph, graphDefined, programDir,
+                      penWidth, file,    state, {Note{330, .1, 0}}};
 
   OutputRigWith() {
     text.SetBeepHandler([this] { sound.Beep(); });

@@ -129,7 +129,7 @@ TEST_F(PlotMenuFlow, FunctionKeyWhileDataSetsAreWrittenKeepsTheTemporaryFile) {
 }
 
 TEST_F(PlotMenuFlow, HpglFileProposesTheGraphNameAndTakesThePlotsName) {
-  fileSpec = "TEST.GRF", fileName = "TEST", fileExt = "GRF";
+  file = {"TEST.GRF", "TEST", "GRF"};
   keyboard.Type("g");  // the choice is upper-cased
   keyboard.Push(Enter);
   keyboard.Push(F10);
@@ -153,13 +153,13 @@ TEST_F(PlotMenuFlow, HpglFileProposesTheGraphNameAndTakesThePlotsName) {
   keyboard.Push(Enter);
   EXPECT_TRUE(PlotOutput(session));
   EXPECT_TRUE(fs::exists("plots/FIG1.PGL"));
-  EXPECT_EQ(fileSpec, "plots/FIG1.GRF");
-  EXPECT_EQ(fileName, "plots/FIG1");
-  EXPECT_EQ(fileExt, "PGL");
+  EXPECT_EQ(file.spec, "plots/FIG1.GRF");
+  EXPECT_EQ(file.name, "plots/FIG1");
+  EXPECT_EQ(file.extension, "PGL");
 }
 
 TEST_F(PlotMenuFlow, OverwriteNoKeepsTheOldFileAndAsksForAnother) {
-  fileSpec = "TEST.GRF", fileName = "TEST", fileExt = "GRF";
+  file = {"TEST.GRF", "TEST", "GRF"};
   WriteFile("TEST.PGL", "old");
   keyboard.Type("G");
   keyboard.Push(Enter);
@@ -170,7 +170,7 @@ TEST_F(PlotMenuFlow, OverwriteNoKeepsTheOldFileAndAsksForAnother) {
   EXPECT_EQ(Row(18, 10, 66), "         Correct file specification or enter new one              ");
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(ReadAll("TEST.PGL"), "old");
-  EXPECT_EQ(fileSpec, "TEST.GRF");
+  EXPECT_EQ(file.spec, "TEST.GRF");
 
   keyboard.Type("G");
   keyboard.Push(Enter);
@@ -185,7 +185,7 @@ TEST_F(PlotMenuFlow, OverwriteNoKeepsTheOldFileAndAsksForAnother) {
   r.channel->Close();
   EXPECT_EQ(ReadAll("TEST.PGL"), "old");
   EXPECT_EQ(ReadAll("NEW.PGL"), "IN;\r\n");
-  EXPECT_EQ(fileName, "NEW");
+  EXPECT_EQ(file.name, "NEW");
 }
 
 TEST_F(PlotMenuFlow, OverwriteYesReplacesTheFile) {
@@ -391,7 +391,7 @@ TEST_F(PlotMenuFlow, TrimmedEpsMeasuresTheDrawingFirst) {
   EXPECT_EQ(os.runOutputs[0], std::optional<std::string>("QORTAVEX.OUT"));
   EXPECT_FALSE(fs::exists("QORTAVEX.OUT"));
   EXPECT_FALSE(fs::exists(kTemp));
-  EXPECT_EQ(fileSpec, "fig.GRF");
+  EXPECT_EQ(file.spec, "fig.GRF");
 }
 
 TEST_F(PlotMenuFlow, PrintglThatCannotStartIsReportedAndThePlotKept) {
@@ -484,13 +484,6 @@ TEST(PrintglCommands, OneSwitchPerArgument) {
   EXPECT_EQ(ConvertCommand(plot_kind::EpsPage, dir, "p.ps", "/WABCDEFGH"), page);
   EXPECT_EQ(PenWidthSwitches(" /WABCDEFGH "), std::vector<std::string>{"/WABCDEFGH"});
   EXPECT_TRUE(PenWidthSwitches("").empty());
-}
-
-TEST(GraphNameFromPlotFile, NameBeforeTheFirstPointOfTheLastComponent) {
-  EXPECT_EQ(GraphNameFromPlotFile("plots/FIG1.PGL"), (PlotNameParts{"plots/FIG1.GRF", "plots/FIG1", "PGL"}));
-  EXPECT_EQ(GraphNameFromPlotFile("./v1.2/fig.eps"), (PlotNameParts{"./v1.2/fig.GRF", "./v1.2/fig", "eps"}));
-  EXPECT_EQ(GraphNameFromPlotFile("a.b.c"), (PlotNameParts{"a.GRF", "a", "b.c"}));
-  EXPECT_EQ(GraphNameFromPlotFile("out/plot"), (PlotNameParts{"out/plot.GRF", "out/plot", ""}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "model/check_settings.h"
+#include "entry/check_settings.h"
 
 #include <gtest/gtest.h>
 

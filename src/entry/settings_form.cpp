@@ -1,4 +1,4 @@
-#include "model/settings_form.h"
+#include "entry/settings_form.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "base/number_format.h"
 #include "forms/field_editor.h"
 #include "forms/help.h"
-#include "model/check_settings.h"
+#include "entry/check_settings.h"
 #include "numerics/leading_value.h"
 
 namespace velgra {

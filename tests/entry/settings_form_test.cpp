@@ -1,4 +1,4 @@
-#include "model/settings_form.h"
+#include "entry/settings_form.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "model/check_settings.h"
+#include "entry/check_settings.h"
 #include "support/keys.h"
 
 namespace velgra {

@@ -1,6 +1,5 @@
 #pragma once
 // Character-size pairs and the check that turns a typed setup into a usable one.
-#include <array>
 #include <string_view>
 
 #include "forms/colour_roles.h"
@@ -18,13 +17,6 @@ struct SizePair {
   bool bad = true;   // no ",", or a percentage outside 0 < p <= 20
 };
 SizePair ParseSizePair(std::string_view text, float frameWidth, float frameHeight);
-
-// The settings check's tests that the labels and titles fit the frame, each with its message.
-struct LabelWidth {
-  bool fits;
-  std::string_view message;
-};
-std::array<LabelWidth, 4> LabelWidths(const GraphSetup& s);
 
 // Validates the setup on a cleared screen, listing every error at once (then waiting for a key).
 // Sets graphDefined to whether it passed. On a linear axis an increment not smaller than the

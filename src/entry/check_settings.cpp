@@ -1,11 +1,10 @@
-#include "model/check_settings.h"
+#include "entry/check_settings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "numerics/leading_value.h"
-#include "render/caption_text.h"
 #include "render/data_set_draw.h"
 
 namespace velgra {
@@ -17,9 +16,6 @@ float SizePart(std::string_view part, float frameLength) {
     return static_cast<float>(LeadingValue(part.substr(0, percent)));
   return static_cast<float>(LeadingValue(part)) / frameLength * 100;
 }
-
-// The widest a label may be, in percent of the frame length it runs along.
-constexpr float kLabelRoom = 68;
 
 const float kLn10 = static_cast<float>(std::log(10.0));
 
@@ -60,18 +56,6 @@ SizePair ParseSizePair(std::string_view text, float frameWidth, float frameHeigh
   pair.height = SizePart(text.substr(comma + 1), frameHeight);
   pair.bad = !IsSizePercent(pair.width) || !IsSizePercent(pair.height);
   return pair;
-}
-
-std::array<LabelWidth, 4> LabelWidths(const GraphSetup& s) {
-  auto width = [](const std::string& text) { return MeasureCaption(text).width; };
-  // Each test is written to fail on a NaN too.
-  return {{
-      {width(s.xLabel) * s.axisCharWidth <= kLabelRoom, "X-axis label exceeds plot width"},
-      {width(s.yLabel) * s.axisCharWidth * s.frameWidth / s.frameHeight <= kLabelRoom,
-       "Y-axis label exceeds plot height"},
-      {width(s.topTitle) * s.topCharWidth <= kLabelRoom, "Top title exceeds plot width"},
-      {width(s.bottomTitle) * s.bottomCharWidth <= kLabelRoom, "Bottom title exceeds plot width"},
-  }};
 }
 
 int CheckSettings(TextScreen& screen, Keyboard& keyboard, const ColourRoles& colours, Graph& graph,
