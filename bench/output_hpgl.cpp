@@ -22,7 +22,7 @@ constexpr int kPointsPerSet = 400;  // 16000 in all
 class NoKeys : public Keyboard {
  public:
   std::optional<Key> Poll() override { return std::nullopt; }
-  Key Wait() override { return Key::Char(13); }
+  Key Wait() override { return Key::Char(keychar::Enter); }
   std::optional<Key> WaitUntil(double) override { return std::nullopt; }
   void Discard() override {}
 };

@@ -10,7 +10,7 @@
 namespace velgra {
 
 struct DataSetFormResult {
-  int endKey = 0;  // 59 F1 (accept) or 68 F10 (abort)
+  int endKey = 0;  // scan::F1 (accept) or scan::F10 (abort)
   int errors =
       0;  // fields whose last check failed; 0 after F10 in DataSetForm, 1 in ChangeDataSetForm
 };

@@ -9,7 +9,7 @@
 namespace velgra {
 
 struct FunctionFormResult {
-  int endKey = 0;  // 59 F1 (accept) or 68 F10 (abort)
+  int endKey = 0;  // scan::F1 (accept) or scan::F10 (abort)
   int errors = 0;  // 1: F1 while a field was in error or the function had no good calculation
 };
 

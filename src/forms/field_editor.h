@@ -15,7 +15,7 @@ enum FieldMode { TextMode = 0, NumericMode = 1, UpperMode = -1 };
 
 struct FieldEdit {
   std::string text;  // the field's characters, trailing blanks removed, leading blanks kept
-  int endKey = 0;    // 0 Enter, else the scan code of the exit key (59 F1, 68 F10, 72 Up, ...)
+  int endKey = 0;    // 0 Enter, else the scan code of the exit key (scan::F1, scan::F10, scan::Up, ...)
 };
 
 // Edits what the screen shows at (row, column .. column + width - 1).
@@ -65,7 +65,7 @@ struct FieldLoop {
 };
 
 struct FieldLoopResult {
-  int endKey = 0;              // 59 F1, 68 F10, or an extra key
+  int endKey = 0;              // scan::F1, scan::F10, or an extra key
   int lastField = 0;           // the field that was current at the end
   bool lastFieldValid = true;  // its check passed (true when an extra key skipped the check)
 };

@@ -68,8 +68,7 @@ void ShowHelpBox(TextScreen& screen, Keyboard& keyboard, int left, int right, in
   screen.SetCursorVisible(false);
   for (;;) {
     const Key key = keyboard.Wait();
-    if (!key.extended && key.code == 27) break;
-    if (key.extended && key.code == 68) break;
+    if (key == Key::Char(keychar::Esc) || key == Key::Ext(scan::F10)) break;
     screen.Beep();
   }
 

@@ -21,7 +21,7 @@ namespace velgra {
 void GraphSetupCommand(Program& p) {
   Machine& m = p.machine;
   const int key = RunSettingsCommand(m.text, m.keyboard, p.colours, p.graph, p.GraphDefined);
-  if (key != 59 && key != 60) return;
+  if (key != scan::F1 && key != scan::F2) return;
   // A new setup always puts up a fresh screen graph, with the kept data sets redrawn on it.
   ScreenGraph(m.graphics, p.display, p.graph.setup);
   p.GraphDefined = true;
@@ -134,7 +134,7 @@ bool NewDataSetForm(Program& p, bool keyboard) {
     WaitKey(p);
     return false;
   }
-  return form.endKey != 68;
+  return form.endKey != scan::F10;
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ void CaptionCommand(Program& p) {
   ScreenCanvas canvas{m.graphics, p.display, m.sound};
   const int key = CaptionEntry(m.text, m.keyboard, p.colours, canvas, g, g.CaptionCount + 1, 0,
                                [&p] { SwitchScreen(p, false); });
-  if (key != 59) return;
+  if (key != scan::F1) return;
   g.CommitCaption();
   SwitchScreen(p, false);
   DrawCaptionScreen(m.graphics, p.display, g.setup, g.caption(g.CaptionCount), false);
@@ -208,9 +208,9 @@ void CaptionListCommand(Program& p) {
   if (n == 0) return;
   // F10 puts the caption back as it was, its anchor included.
   ScreenCanvas canvas{m.graphics, p.display, m.sound};
-  const int key = CaptionEntry(m.text, m.keyboard, p.colours, canvas, g, -n, 61,
+  const int key = CaptionEntry(m.text, m.keyboard, p.colours, canvas, g, -n, scan::F3,
                                [&p] { SwitchScreen(p, false); });
-  if (key != 59) return;
+  if (key != scan::F1) return;
   RedrawGraph(p);
   p.GraphSaved = false;
 }
@@ -227,7 +227,7 @@ void FunctionCommand(Program& p) {
     WaitKey(p);
     return;
   }
-  if (form.endKey == 68) return;
+  if (form.endKey == scan::F10) return;
   // Function curves show no fit report.
   SwitchScreen(p, false);
   ScreenCanvas canvas{m.graphics, p.display, m.sound};
@@ -254,7 +254,7 @@ void DataSetListCommand(Program& p) {
   const DataSetFormResult form =
       ChangeDataSetForm(m.text, m.keyboard, p.colours, p.graph, work, set);
   p.graph.dataSet(set) = work;
-  if (form.endKey != 59) return;
+  if (form.endKey != scan::F1) return;
   if (form.errors >= 1) {
     ClearText(p);
     Message(p, 10, 10, p.colours.error, "Bad entry in Data Edit Menu -- Returning to Options Menu");

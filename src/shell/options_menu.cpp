@@ -37,9 +37,9 @@ constexpr MenuLine kLines[] = {
 
 const char* AdapterText(int adapterCode) {
   switch (adapterCode) {
-    case 1: return " Change video display (now CGA) ";
-    case 2: return " Change video display (now EGA) ";
-    case 3: return " Change video display (now HERC)";
+    case adapter::Cga: return " Change video display (now CGA) ";
+    case adapter::Ega: return " Change video display (now EGA) ";
+    case adapter::Hercules: return " Change video display (now HERC)";
     default: return " Change video display (now VGA) ";
   }
 }
@@ -68,7 +68,7 @@ void DrawMenu(Program& p) {
     entry(row, 17, "Alt-F1 ", p.display.colourCapable ? " Toggle color off" : " Toggle color on ");
     entry(row, 43, "Alt-m ", " Memory limits");
     ++row;
-    if (p.display.adapterCode >= 1 && p.display.adapterCode <= 4)
+    if (p.display.adapterCode >= adapter::Cga && p.display.adapterCode <= adapter::Vga)
       entry(row, 17, "Alt-F2 ", AdapterText(p.display.adapterCode));
   }
   t.SetColour(c.heading, 0);
@@ -80,26 +80,32 @@ void DrawMenu(Program& p) {
 }  // namespace
 
 MenuDecision DecodeMenuKey(int k, bool graphDefined) {
-  if (k >= scan::F1 && k <= scan::F10) return {k - 58, false};
-  if (k == scan::CtrlFn(1) || k == scan::CtrlFn(2)) return {k - 83, false};
-  if (k == scan::CtrlFn(6) || k == scan::CtrlFn(7)) return {k - 86, false};
+  constexpr Command kFKeys[] = {Command::DataFile,   Command::Caption, Command::KeyboardData,
+                                Command::Function,   Command::GraphSetup, Command::Save,
+                                Command::View,       Command::Shell,   Command::Plot,
+                                Command::Quit};
+  if (k >= scan::F1 && k <= scan::F10) return {kFKeys[k - scan::F1], false};
+  if (k == scan::CtrlFn(1)) return {Command::DataSetList, false};
+  if (k == scan::CtrlFn(2)) return {Command::CaptionList, false};
+  if (k == scan::CtrlFn(6)) return {Command::Retrieve, false};
+  if (k == scan::CtrlFn(7)) return {Command::Redraw, false};
   if (k == scan::AltFn(1) || k == scan::AltFn(2)) {
-    if (graphDefined) return {0, true};
-    return {k - 89, false};
+    if (graphDefined) return {std::nullopt, true};
+    return {k == scan::AltFn(1) ? Command::ToggleColour : Command::ChangeAdapter, false};
   }
-  if (k == scan::AltM) return {17, false};
-  if (k == 0) return {0, false};
-  return {0, true};
+  if (k == scan::AltM) return {Command::MemoryLimits, false};
+  if (k == 0) return {std::nullopt, false};
+  return {std::nullopt, true};
 }
 
-int OptionsMenu(Program& p) {
+Command OptionsMenu(Program& p) {
   DrawMenu(p);
   TextScreen& t = p.machine.text;
   for (;;) {
     const FieldEdit edit = EditField(t, p.machine.keyboard, p.colours, 20, 1, 0, NumericMode);
     const MenuDecision d = DecodeMenuKey(edit.endKey, p.GraphDefined);
     if (d.beep) t.Beep();
-    if (d.optionCode != 0) return d.optionCode;
+    if (d.command) return *d.command;
   }
 }
 

@@ -217,12 +217,12 @@ int MainLoop(Program& p) {
         FinishStartUp(p);
       }
       for (;;) {
-        const int code = OptionsMenu(p);
-        if (!p.GraphDefined && NeedsGraph(code)) {
+        const Command command = OptionsMenu(p);
+        if (!p.GraphDefined && NeedsGraph(command)) {
           NeedGraphRefusal(p);
           continue;
         }
-        if (const auto status = RunCommand(p, code)) return *status;
+        if (const auto status = RunCommand(p, command)) return *status;
       }
     } catch (const RuntimeError& e) {
       if (!Trap(p, e.code(), e.detail())) return 1;
@@ -240,35 +240,50 @@ int RunVelgra(Machine& machine, const std::vector<std::string>& commandWords) {
   return MainLoop(p);
 }
 
-bool NeedsGraph(int optionCode) {
-  switch (optionCode) {
-    case 1: case 2: case 3: case 4: case 6: case 7: case 9: case 11: case 12: case 14:
+bool NeedsGraph(Command command) {
+  switch (command) {
+    case Command::DataFile:
+    case Command::Caption:
+    case Command::KeyboardData:
+    case Command::Function:
+    case Command::Save:
+    case Command::View:
+    case Command::Plot:
+    case Command::DataSetList:
+    case Command::CaptionList:
+    case Command::Redraw:
       return true;
-    default:
+    case Command::GraphSetup:
+    case Command::Shell:
+    case Command::Quit:
+    case Command::Retrieve:
+    case Command::ToggleColour:
+    case Command::ChangeAdapter:
+    case Command::MemoryLimits:
       return false;
   }
+  return false;
 }
 
-std::optional<int> RunCommand(Program& p, int optionCode) {
-  switch (optionCode) {
-    case 7: ViewGraph(p); break;
-    case 8: TemporaryShell(p); break;
-    case 10: return Quit(p);
-    case 14: RedrawGraph(p); break;
-    case 15: ToggleColour(p); break;
-    case 16: ChangeAdapter(p); break;
-    case 17: MemoryLimits(p); break;
-    case 1: DataFileCommand(p); break;
-    case 5: GraphSetupCommand(p); break;
-    case 6: SaveCommand(p); break;
-    case 9: PlotCommand(p); break;
-    case 3: KeyboardDataCommand(p); break;
-    case 11: DataSetListCommand(p); break;
-    case 2: CaptionCommand(p); break;
-    case 4: FunctionCommand(p); break;
-    case 12: CaptionListCommand(p); break;
-    case 13: RetrieveCommand(p); break;
-    default: break;
+std::optional<int> RunCommand(Program& p, Command command) {
+  switch (command) {
+    case Command::View: ViewGraph(p); break;
+    case Command::Shell: TemporaryShell(p); break;
+    case Command::Quit: return Quit(p);
+    case Command::Redraw: RedrawGraph(p); break;
+    case Command::ToggleColour: ToggleColour(p); break;
+    case Command::ChangeAdapter: ChangeAdapter(p); break;
+    case Command::MemoryLimits: MemoryLimits(p); break;
+    case Command::DataFile: DataFileCommand(p); break;
+    case Command::GraphSetup: GraphSetupCommand(p); break;
+    case Command::Save: SaveCommand(p); break;
+    case Command::Plot: PlotCommand(p); break;
+    case Command::KeyboardData: KeyboardDataCommand(p); break;
+    case Command::DataSetList: DataSetListCommand(p); break;
+    case Command::Caption: CaptionCommand(p); break;
+    case Command::Function: FunctionCommand(p); break;
+    case Command::CaptionList: CaptionListCommand(p); break;
+    case Command::Retrieve: RetrieveCommand(p); break;
   }
   return std::nullopt;
 }

@@ -58,10 +58,31 @@ std::optional<int> StartUp(Program& p);
 // under the error trap, then the command loop. Returns the exit status.
 int MainLoop(Program& p);
 
-// Whether command n (1..17) needs a defined graph.
-bool NeedsGraph(int optionCode);
-// Runs command n; an exit status when the program ends.
-std::optional<int> RunCommand(Program& p, int optionCode);
+// The options menu's commands, numbered as the menu has always numbered them (F1..F10 are 1..10).
+enum class Command {
+  DataFile = 1,
+  Caption,
+  KeyboardData,
+  Function,
+  GraphSetup,
+  Save,
+  View,
+  Shell,
+  Plot,
+  Quit,
+  DataSetList,
+  CaptionList,
+  Retrieve,
+  Redraw,
+  ToggleColour,
+  ChangeAdapter,
+  MemoryLimits,
+};
+
+// Whether a command needs a defined graph.
+bool NeedsGraph(Command command);
+// Runs a command; an exit status when the program ends.
+std::optional<int> RunCommand(Program& p, Command command);
 
 // Sizes of GraphImageA and GraphImageB for an adapter, in 4-byte units.
 struct ImageSizes {

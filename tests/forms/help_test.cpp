@@ -63,7 +63,7 @@ TEST(ShowHelpBox, PutsBackEveryCellAndSelectsYellowOnBlack) {
   FillPattern(m.text);
   m.text.SetColour(3, 4);
   const TextScreen before = m.text;
-  m.keyboard.Push(Key::Char(27));
+  m.keyboard.Push(Key::Char(keychar::Esc));
   // The largest box of all, over nearly the whole screen.
   HelpDataTopic(m.text, m.keyboard, 6, false);
   ExpectSameCells(m.text, before);
@@ -78,11 +78,11 @@ TEST(ShowHelpBox, OnlyEscOrF10Closes) {
     int beeps;
   };
   const std::vector<Case> cases = {
-      {{Key::Char(27)}, 0},
-      {{Key::Ext(68)}, 0},
+      {{Key::Char(keychar::Esc)}, 0},
+      {{Key::Ext(scan::F10)}, 0},
       // Enter, a letter, F1, Alt-H, the F10 code as a character, the ESC code as a scan code
-      {{Key::Char(13), Key::Char('x'), Key::Ext(59), Key::Ext(35), Key::Char(68), Key::Ext(27),
-        Key::Char(27)},
+      {{Key::Char(keychar::Enter), Key::Char('x'), Key::Ext(scan::F1), Key::Ext(scan::AltH),
+        Key::Char(scan::F10), Key::Ext(keychar::Esc), Key::Char(keychar::Esc)},
        6},
   };
   for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST(ShowHelpBox, OnlyEscOrF10Closes) {
 TEST(ShowHelpBox, BoxLayoutOfOneTopic) {
   TestMachine m;
   WatchingKeyboard keyboard(m.text);
-  keyboard.Push(Key::Char(27));
+  keyboard.Push(Key::Char(keychar::Esc));
   HelpGraphTopic(m.text, keyboard, 7);
   ASSERT_EQ(keyboard.seen.size(), 1u);
   const TextScreen& s = keyboard.seen[0];
@@ -146,7 +146,7 @@ TEST(ShowHelpBox, CutsTitleAndExitTextToTheTextWidth) {
   // Columns 10-25 give u = 12; rows 3-7 room for one line.
   TestMachine m;
   WatchingKeyboard keyboard(m.text);
-  keyboard.Push(Key::Ext(68));
+  keyboard.Push(Key::Ext(scan::F10));
   ShowHelpBox(m.text, keyboard, 10, 25, 3, 7, {"123456789012345", "second"}, 2, "ABCDEFGHIJKLMNOP");
   ASSERT_EQ(keyboard.seen.size(), 1u);
   const TextScreen& s = keyboard.seen[0];
@@ -169,7 +169,7 @@ TEST(ShowHelpBox, CutsTitleAndExitTextToTheTextWidth) {
 TEST(ShowHelpBox, FewerLinesThanRowsLeavesBlankRows) {
   TestMachine m;
   WatchingKeyboard keyboard(m.text);
-  keyboard.Push(Key::Char(27));
+  keyboard.Push(Key::Char(keychar::Esc));
   // Room for four lines; two given, of which only one is offered.
   ShowHelpBox(m.text, keyboard, 1, 20, 1, 7, {"one", "two"}, 1, "T");
   const TextScreen& s = keyboard.seen.at(0);
@@ -259,7 +259,7 @@ TEST(HelpSelectors, FieldsChooseTheirTopic) {
     FillPattern(m.text);
     const TextScreen before = m.text;
     WatchingKeyboard keyboard(m.text);
-    keyboard.Push(Key::Char(27));
+    keyboard.Push(Key::Char(keychar::Esc));
     c.show(m.text, keyboard);
     ExpectSameCells(m.text, before);
     if (c.title == nullptr) {
@@ -322,7 +322,7 @@ TEST(HelpTopics, EveryTopicShowsItsLines) {
 
     TestMachine m;
     WatchingKeyboard keyboard(m.text);
-    keyboard.Push(Key::Char(27));
+    keyboard.Push(Key::Char(keychar::Esc));
     ShowHelpTopic(m.text, keyboard, t);
     const TextScreen& s = keyboard.seen.at(0);
     for (int k = 1; k <= shown; ++k) {
@@ -344,7 +344,7 @@ TEST(HelpTopics, ArrowLineOnlyOnTheKeyboardForm) {
   for (const bool keyboardForm : {false, true}) {
     TestMachine m;
     WatchingKeyboard keyboard(m.text);
-    keyboard.Push(Key::Char(27));
+    keyboard.Push(Key::Char(keychar::Esc));
     HelpDataTopic(m.text, keyboard, 4, keyboardForm);
     const std::string row21 = keyboard.seen.at(0).ReadText(21, 10, 67);
     EXPECT_EQ(row21, keyboardForm ? std::string("            =A for a keyboard entered arrow ") +
@@ -357,7 +357,7 @@ TEST(HelpTopics, LineWiderThanTheBoxIsCut) {
   // The anchor-picking line of "CAPTION POSITION" is one character wider than its box.
   TestMachine m;
   WatchingKeyboard keyboard(m.text);
-  keyboard.Push(Key::Char(27));
+  keyboard.Push(Key::Char(keychar::Esc));
   HelpCaptionTopic(m.text, keyboard, 5);
   const TextScreen& s = keyboard.seen.at(0);
   EXPECT_EQ(s.ReadText(16, 12, 65),

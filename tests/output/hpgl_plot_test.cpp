@@ -468,7 +468,7 @@ TEST(WritePlot, FunctionKeyAbandonsTheTicsLetterKeyDoesNot) {
   const Plot whole = Write(g);
 
   TestKeyboard f10;
-  f10.waiting[2] = Key::Ext(68);
+  f10.waiting[2] = Key::Ext(scan::F10);
   const Plot cut = Write(g, f10);
   EXPECT_TRUE(cut.aborted);
   EXPECT_EQ(cut.lines.back(), "TL-1.5 0;PA 15000  7500 PD;YT;PU;");
@@ -483,7 +483,7 @@ TEST(WritePlot, FunctionKeyAbandonsTheTicsLetterKeyDoesNot) {
 
   // Any extended key counts, an arrow as much as a function key.
   TestKeyboard arrow;
-  arrow.waiting[3] = Key::Ext(72);
+  arrow.waiting[3] = Key::Ext(scan::Up);
   EXPECT_TRUE(Write(g, arrow).aborted);
 }
 
@@ -505,7 +505,7 @@ TEST(WritePlot, EveryCheckpointCanAbandonThePlot) {
   std::size_t previous = 0;
   for (int k = 1; k <= checkpoints; ++k) {
     TestKeyboard keys;
-    keys.waiting[k] = Key::Ext(68);
+    keys.waiting[k] = Key::Ext(scan::F10);
     const Plot p = Write(g, keys);
     EXPECT_TRUE(p.aborted) << k;
     EXPECT_EQ(keys.polls, k);

@@ -36,9 +36,9 @@ class TestKeyboard : public Keyboard {
   void Discard() override {}
 };
 
-inline constexpr Key Enter = Key::Char(13);
-inline constexpr Key Esc = Key::Char(27);
-inline constexpr Key F2 = Key::Ext(60);
-inline constexpr Key F10 = Key::Ext(68);
+inline constexpr Key Enter = Key::Char(keychar::Enter);
+inline constexpr Key Esc = Key::Char(keychar::Esc);
+inline constexpr Key F2 = Key::Ext(scan::F2);
+inline constexpr Key F10 = Key::Ext(scan::F10);
 
 }  // namespace velgra::outputtest

@@ -87,15 +87,33 @@ TEST(OptionsMenu, KeyDecoding) {
     bool graph;
     MenuDecision expected;
   };
+  using enum Command;
+  const MenuDecision none{std::nullopt, false}, refused{std::nullopt, true};
   const Case cases[] = {
-      {59, false, {1, false}},  {68, false, {10, false}}, {63, true, {5, false}},
-      {94, false, {11, false}}, {95, true, {12, false}},  {99, false, {13, false}},
-      {100, true, {14, false}}, {104, false, {15, false}}, {105, false, {16, false}},
-      {104, true, {0, true}},   {105, true, {0, true}},   {50, false, {17, false}},
-      {50, true, {17, false}},  {0, false, {0, false}},   {72, false, {0, true}},
-      {80, true, {0, true}},    {35, false, {0, true}},   {58, false, {0, true}},
-      {69, false, {0, true}},   {96, false, {0, true}},   {98, false, {0, true}},
-      {101, false, {0, true}},  {103, false, {0, true}},  {106, false, {0, true}},
+      {scan::F1, false, {DataFile, false}},
+      {scan::F10, false, {Quit, false}},
+      {scan::F5, true, {GraphSetup, false}},
+      {scan::CtrlFn(1), false, {DataSetList, false}},
+      {scan::CtrlFn(2), true, {CaptionList, false}},
+      {scan::CtrlFn(6), false, {Retrieve, false}},
+      {scan::CtrlFn(7), true, {Redraw, false}},
+      {scan::AltFn(1), false, {ToggleColour, false}},
+      {scan::AltFn(2), false, {ChangeAdapter, false}},
+      {scan::AltFn(1), true, refused},
+      {scan::AltFn(2), true, refused},
+      {scan::AltM, false, {MemoryLimits, false}},
+      {scan::AltM, true, {MemoryLimits, false}},
+      {0, false, none},
+      {scan::Up, false, refused},
+      {scan::Down, true, refused},
+      {scan::AltH, false, refused},
+      {scan::F1 - 1, false, refused},
+      {scan::F10 + 1, false, refused},
+      {scan::CtrlFn(3), false, refused},
+      {scan::CtrlFn(5), false, refused},
+      {scan::CtrlFn(8), false, refused},
+      {scan::CtrlFn(10), false, refused},
+      {scan::AltFn(3), false, refused},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DecodeMenuKey(c.scan, c.graph), c.expected) << c.scan << " graph " << c.graph;
@@ -106,7 +124,7 @@ TEST(OptionsMenu, UnlistedKeysBeepAndLeaveTheMenuOnTheScreen) {
   Program p(rig.machine, {});
   rig.Type("x");
   rig.Keys({Key::Ext(scan::Up), Enter, Key::Ext(scan::Left), Key::Ext(scan::Home), F(5)});
-  EXPECT_EQ(OptionsMenu(p), 5);
+  EXPECT_EQ(OptionsMenu(p), Command::GraphSetup);
   EXPECT_EQ(rig.text.BeepCount(), 4);  // all but Enter
   EXPECT_EQ(rig.At(10, 21, 3), "F5 ");
 }
@@ -116,15 +134,17 @@ TEST(OptionsMenu, WithAGraphAltF1AndAltF2OnlyBeepWhileAltMStillWorks) {
   Program p(rig.machine, {});
   p.GraphDefined = true;
   rig.Keys({AltF(1), AltF(2), AltM});
-  EXPECT_EQ(OptionsMenu(p), 17);
+  EXPECT_EQ(OptionsMenu(p), Command::MemoryLimits);
   EXPECT_EQ(rig.text.BeepCount(), 2);
 }
 
-TEST(OptionsMenu, CommandKeysGiveTheirNumbers) {
-  const std::pair<Key, int> keys[] = {{F(1), 1},      {F(9), 9},      {F(10), 10},
-                                      {CtrlF(1), 11}, {CtrlF(2), 12}, {CtrlF(6), 13},
-                                      {CtrlF(7), 14}, {AltF(1), 15},  {AltF(2), 16},
-                                      {AltM, 17}};
+TEST(OptionsMenu, CommandKeysGiveTheirCommands) {
+  using enum Command;
+  const std::pair<Key, Command> keys[] = {
+      {F(1), DataFile},        {F(9), Plot},            {F(10), Quit},
+      {CtrlF(1), DataSetList}, {CtrlF(2), CaptionList}, {CtrlF(6), Retrieve},
+      {CtrlF(7), Redraw},      {AltF(1), ToggleColour}, {AltF(2), ChangeAdapter},
+      {AltM, MemoryLimits}};
   for (const auto& [key, code] : keys) {
     Rig rig;
     Program p(rig.machine, {});
@@ -168,8 +188,8 @@ TEST(OptionsMenu, AltF2StepsThroughTheAdaptersAndSizesTheImageBuffers) {
     SCOPED_TRACE(i);
     if (i > 0) {
       rig.Keys({AltF(2)});
-      ASSERT_EQ(OptionsMenu(p), 16);
-      RunCommand(p, 16);
+      ASSERT_EQ(OptionsMenu(p), Command::ChangeAdapter);
+      RunCommand(p, Command::ChangeAdapter);
     }
     EXPECT_TRUE(Rig::RanOut([&] { OptionsMenu(p); }));
     EXPECT_EQ(rig.At(21, 24, 32), steps[i].text);

@@ -12,6 +12,7 @@ namespace velgra::headless {
 namespace {
 
 TEST(ScriptParser, KeyNamesMapToPcKeys) {
+  // The PC's own codes, written out: this table is what the named codes are checked against.
   const std::pair<const char*, Key> cases[] = {
       {"F1", Key::Ext(59)},       {"F10", Key::Ext(68)},     {"S-F1", Key::Ext(84)},
       {"S-F10", Key::Ext(93)},    {"C-F1", Key::Ext(94)},    {"C-F6", Key::Ext(99)},
@@ -41,7 +42,7 @@ TEST(ScriptParser, StringsCommentsAndSnaps) {
   EXPECT_EQ(t[3].key, Key::Char('\\'));
   EXPECT_EQ(t[4].kind, ScriptToken::Snap);
   EXPECT_EQ(t[4].name, "first");
-  EXPECT_EQ(t[5].key, Key::Ext(68));
+  EXPECT_EQ(t[5].key, Key::Ext(scan::F10));
   EXPECT_EQ(t[5].line, 3);
   EXPECT_EQ(ParseScript("\"# not a comment\"").size(), 15u);
 }
@@ -89,9 +90,9 @@ int EchoKeys(Machine& m) {
   m.text.PrintAt(1, 30, "after");
   for (int row = 2;; ++row) {
     Key k = m.keyboard.Wait();
-    if (k == Key::Ext(68)) return 0;
+    if (k == Key::Ext(scan::F10)) return 0;
     m.text.PrintAt(row, 1, KeyName(k));
-    if (k == Key::Ext(67)) {
+    if (k == Key::Ext(scan::F9)) {
       m.graphics.SetMode(GraphicsMode::Cga);
       m.graphics.SetShowing(true);
     }
