@@ -99,11 +99,11 @@ struct Menu {
       const char choice = f.text.empty() || f.text == " " ? 'S' : f.text[0];
       switch (choice) {
         case 'H': return Plotter();
-        case 'G': return File(".PGL", plot_kind::PlotterOrFile);
-        case 'X': return File(".PCX", plot_kind::Pcx);
-        case 'E': return File(".PS", plot_kind::EpsPage);
-        case 'P': return Batch(PrinterBatch, plot_kind::Printer);
-        case 'S': return Batch(PreviewBatch, plot_kind::Preview);
+        case 'G': return File(".PGL", PlotKind::PlotterOrFile);
+        case 'X': return File(".PCX", PlotKind::Pcx);
+        case 'E': return File(".PS", PlotKind::EpsPage);
+        case 'P': return Batch(PrinterBatch, PlotKind::Printer);
+        case 'S': return Batch(PreviewBatch, PlotKind::Preview);
         default:
           t.Beep();
           Print(14, 47, " ", 0, 7);
@@ -176,7 +176,7 @@ struct Menu {
     return r;
   }
 
-  PlotMenuResult File(std::string_view extension, int kind) {
+  PlotMenuResult File(std::string_view extension, PlotKind kind) {
     Print(16, 11, "Enter complete file specification (e.g., B:\\PLOT\\TEST" + std::string(extension) + ")",
           c.prompt);
     if (!s.graphFile.spec.empty()) Print(17, 3, s.graphFile.name + std::string(extension), c.input);
@@ -202,12 +202,12 @@ struct Menu {
       Print(18, 10, "         Correct file specification or enter new one              ", c.error);
     }
 
-    if (kind == plot_kind::EpsPage) {
+    if (kind == PlotKind::EpsPage) {
       Print(18, 11, " Remove surrounding blank space from PS file? (y/n) ===> ", c.prompt);
       t.Beep();
       t.SetColour(c.input, 0);
       t.Locate(18, 68);
-      if (AskYesNo(t, k) == 'Y') kind = plot_kind::EpsTrimmed;
+      if (AskYesNo(t, k) == 'Y') kind = PlotKind::EpsTrimmed;
     }
 
     // A later save proposes the plot's name.
@@ -215,7 +215,7 @@ struct Menu {
 
     PlotMenuResult r;
     r.kind = kind;
-    if (kind == plot_kind::PlotterOrFile) {
+    if (kind == PlotKind::PlotterOrFile) {
       r.channel = std::make_unique<PlotChannel>(os.OpenWrite(spec));
     } else {
       r.channel = std::make_unique<PlotChannel>(os.OpenWrite(std::string(TempPlotFile)));
@@ -227,8 +227,8 @@ struct Menu {
     return r;
   }
 
-  PlotMenuResult Batch(std::string_view batch, int kind) {
-    const bool printer = kind == plot_kind::Printer;
+  PlotMenuResult Batch(std::string_view batch, PlotKind kind) {
+    const bool printer = kind == PlotKind::Printer;
     Clear();
     if (printer)
       Print(7, 10, "To plot on a printer, the program PRINTGL must be available", c.input);
@@ -323,7 +323,7 @@ void DeleteIfThere(Os& os, std::string_view file) {
 
 // The measuring run; the /L value and orientation for the conversion, or nothing when printgl
 // gave no usable report (reported; the plot file is kept).
-std::optional<DrawingWindow> MeasureDrawing(PlotSession& s, int kind) {
+std::optional<DrawingWindow> MeasureDrawing(PlotSession& s, PlotKind kind) {
   Os& os = s.machine.os;
   const std::string report(TempReportFile);
   if (!RunOutside(s, MeasureCommand(s.programDir, s.penWidthOption), report)) return std::nullopt;
@@ -347,38 +347,52 @@ bool PlotOutput(PlotSession& s) {
   Os& os = s.machine.os;
   try {
     PlotMenuResult menu = PlotMenu(s);
-    if (menu.kind == plot_kind::Abort) return false;
+    if (menu.kind == PlotKind::Abort) return false;
     if (!s.state.greekFont) s.state.greekFont.emplace(os, s.programDir);
     const bool aborted = WritePlot(*menu.channel, s.graph, *s.state.greekFont, s.machine.keyboard);
     menu.channel->Close();
     if (aborted) return false;
 
-    const int kind = menu.kind;
+    const PlotKind kind = menu.kind;
     // Two empty lines below the last progress message, "Plotting . . ." at row 10 or row 1.
     int doneRow = 13;
-    if (kind == plot_kind::Printer || kind == plot_kind::Preview) {
-      t.SetColour(s.colours.prompt, 0);
-      t.Clear();
-      t.PrintAt(1, 33, "Plotting . . .");
-      doneRow = 4;
-      if (!RunOutside(s, {menu.target, std::string(TempPlotFile)})) return false;
-      DeleteIfThere(os, TempPlotFile);
-    } else if (kind >= plot_kind::EpsPage) {
-      t.SetColour(s.colours.prompt, 0);
-      t.Clear();
-      t.PrintAt(1, 30, "Creating PS file ...");
-      DrawingWindow window;
-      if (kind != plot_kind::EpsPage) {
-        const auto measured = MeasureDrawing(s, kind);
-        if (!measured) return false;
-        window = *measured;
-      }
-      if (!RunOutside(s, ConvertCommand(kind, s.programDir, menu.target, s.penWidthOption,
-                                        window.window, window.orientation)))
+    bool done = false;
+    switch (kind) {
+      case PlotKind::Abort:
         return false;
-      DeleteIfThere(os, TempPlotFile);
+      case PlotKind::PlotterOrFile:
+        done = true;
+        break;
+      case PlotKind::Printer:
+      case PlotKind::Preview:
+        t.SetColour(s.colours.prompt, 0);
+        t.Clear();
+        t.PrintAt(1, 33, "Plotting . . .");
+        doneRow = 4;
+        if (!RunOutside(s, {menu.target, std::string(TempPlotFile)})) return false;
+        DeleteIfThere(os, TempPlotFile);
+        done = kind == PlotKind::Printer;
+        break;
+      case PlotKind::EpsPage:
+      case PlotKind::EpsTrimmed:
+      case PlotKind::Pcx: {
+        t.SetColour(s.colours.prompt, 0);
+        t.Clear();
+        t.PrintAt(1, 30, "Creating PS file ...");
+        DrawingWindow window;
+        if (kind != PlotKind::EpsPage) {
+          const auto measured = MeasureDrawing(s, kind);
+          if (!measured) return false;
+          window = *measured;
+        }
+        if (!RunOutside(s, ConvertCommand(kind, s.programDir, menu.target, s.penWidthOption,
+                                          window.window, window.orientation)))
+          return false;
+        DeleteIfThere(os, TempPlotFile);
+        break;
+      }
     }
-    if (kind == plot_kind::PlotterOrFile || kind == plot_kind::Printer) {
+    if (done) {
       t.SetColour(s.colours.prompt, 0);
       t.PrintAt(doneRow, 33, "Plotting DONE");
     }
@@ -421,13 +435,13 @@ std::vector<std::string> MeasureCommand(const std::string& programDir, std::stri
   return argv;
 }
 
-std::vector<std::string> ConvertCommand(int kind, const std::string& programDir,
+std::vector<std::string> ConvertCommand(PlotKind kind, const std::string& programDir,
                                         const std::string& target, std::string_view penWidthOption,
                                         const std::string& window, const std::string& orientation) {
   std::vector<std::string> argv{programDir + "printgl"};
-  if (kind == plot_kind::Pcx) {
+  if (kind == PlotKind::Pcx) {
     Append(argv, {"/FZ300,300", "/D" + target, "/MF1.0", "/" + orientation, "/L" + window});
-  } else if (kind == plot_kind::EpsTrimmed) {
+  } else if (kind == PlotKind::EpsTrimmed) {
     Append(argv, {"/FS", "/D" + target, "/LF" + window, "/M1", "/O3"});
   } else {
     Append(argv, {"/FS", "/D" + target, "/M1", "/O3"});
@@ -461,12 +475,12 @@ DrawingExtent ExtentFromLine(std::string_view line) {
   return DrawingExtent{slice(27, 36), slice(38, 45), slice(55, 64), slice(66, 0)};
 }
 
-DrawingWindow WindowFromExtent(const DrawingExtent& e, int kind, bool portrait) {
+DrawingWindow WindowFromExtent(const DrawingExtent& e, PlotKind kind, bool portrait) {
   const std::string w = RealText(e.b - e.a + 0.05f);
   const std::string h = RealText(e.d - e.c + 0.05f);
   DrawingWindow r;
   r.window = w + "," + h + "," + "0.05,0.05";
-  if (kind == plot_kind::Pcx) {
+  if (kind == PlotKind::Pcx) {
     r.orientation = portrait ? "O3" : "O2";
     if (!portrait) r.window = h + "," + w;
   }

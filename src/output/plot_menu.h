@@ -18,16 +18,20 @@
 
 namespace velgra {
 
-// PlotKind.
+// What the plot menu chose.
+enum class PlotKind {
+  Abort,
+  PlotterOrFile,  // a plotter port or an HPGL file
+  Printer,
+  Preview,
+  EpsPage,
+  EpsTrimmed,
+  Pcx,
+};
+// The plotter dialog still spells its kind this way; to go once that dialog is in its own file.
 namespace plot_kind {
-inline constexpr int Abort = 0;
-inline constexpr int PlotterOrFile = 1;  // a plotter port or an HPGL file
-inline constexpr int Printer = 2;
-inline constexpr int Preview = 3;
-inline constexpr int EpsPage = 4;
-inline constexpr int EpsTrimmed = 5;
-inline constexpr int Pcx = 6;
-}  // namespace plot_kind
+using enum PlotKind;
+}
 
 // The music macro played before the plotter is switched on (the shell parses it: pass
 // ParseMusic(PlotterTune) as PlotSession::plotterTune).
@@ -59,7 +63,7 @@ struct PlotSession {
 };
 
 struct PlotMenuResult {
-  int kind = plot_kind::Abort;
+  PlotKind kind = PlotKind::Abort;
   // Printer and preview: the batch file to run; EPS and PCX: the file to create.
   std::string target;
   std::unique_ptr<PlotChannel> channel;  // open for writing unless kind is Abort
@@ -83,7 +87,7 @@ std::vector<std::string> PenWidthSwitches(std::string_view penWidthOption);
 std::vector<std::string> MeasureCommand(const std::string& programDir, std::string_view penWidthOption);
 // The conversion for kinds EpsPage, EpsTrimmed and Pcx; window and orientation are the /L value
 // and the orientation switch from the measuring run (not used for EpsPage).
-std::vector<std::string> ConvertCommand(int kind, const std::string& programDir,
+std::vector<std::string> ConvertCommand(PlotKind kind, const std::string& programDir,
                                         const std::string& target, std::string_view penWidthOption,
                                         const std::string& window = {},
                                         const std::string& orientation = {});
@@ -105,6 +109,6 @@ struct DrawingWindow {
   std::string orientation;  // "O3" or "O2"; PCX only
   friend bool operator==(const DrawingWindow&, const DrawingWindow&) = default;
 };
-DrawingWindow WindowFromExtent(const DrawingExtent& e, int kind, bool portrait);
+DrawingWindow WindowFromExtent(const DrawingExtent& e, PlotKind kind, bool portrait);
 
 }  // namespace velgra

@@ -28,7 +28,7 @@ TEST_F(PlotMenuFlow, TooWideForPortraitThenAcceptedInLandscape) {
   keyboard.Push(Enter);
   keyboard.Type("k");  // the key that returns
   PlotMenuResult r = PlotMenu(session);
-  EXPECT_EQ(r.kind, plot_kind::Abort);
+  EXPECT_EQ(r.kind, PlotKind::Abort);
   EXPECT_EQ(Row(22, 5, 69), "Plot too wide for portrait orientation.  Change height or orientation");
   EXPECT_EQ(Row(23, 18, 48), "Press any key to return to Main Options Menu    ");
   EXPECT_EQ(sound.beeps, 1);
@@ -40,7 +40,7 @@ TEST_F(PlotMenuFlow, TooWideForPortraitThenAcceptedInLandscape) {
   r = PlotMenu(session);
   EXPECT_FALSE(graph.setup.Portrait);
   EXPECT_EQ(Row(10, 23, 33), "Writing temporary plot file . . .");
-  EXPECT_EQ(r.kind, plot_kind::Preview);
+  EXPECT_EQ(r.kind, PlotKind::Preview);
   EXPECT_EQ(r.target, programDir + "VELGRASC.BAT");
   ASSERT_TRUE(r.channel);
   EXPECT_TRUE(fs::exists(kTemp));
@@ -51,7 +51,7 @@ TEST_F(PlotMenuFlow, TooTallForLandscape) {
   keyboard.Type("G");
   keyboard.Push(Enter);
   keyboard.Type("k");
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Abort);
   EXPECT_EQ(Row(22, 5, 69), "Plot too tall for landscape orientation.  Change width or orientation");
 }
 
@@ -64,7 +64,7 @@ TEST_F(PlotMenuFlow, DrawingLargerThanThePageIsRefused) {
   keyboard.Type("G");
   keyboard.Push(Enter);
   keyboard.Type("k");
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Abort);
   EXPECT_EQ(Row(22, 5, 69), "Plot and its labels do not fit the page.  Change sizes or orientation");
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_FALSE(fs::exists(kTemp));
@@ -72,14 +72,14 @@ TEST_F(PlotMenuFlow, DrawingLargerThanThePageIsRefused) {
   graph.setup.bottomTitle = "";
   Batch(programDir + "VELGRASC.BAT");
   keyboard.Push(Enter);
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Preview);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Preview);
 }
 
 TEST_F(PlotMenuFlow, MenuShowsOrientationAndRefusesOtherLetters) {
   keyboard.Type("Q");
   keyboard.Push(Enter);
   keyboard.Push(F10);
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Abort);
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(Row(1, 28, 23), "MENU FOR PLOTTING GRAPH");
   EXPECT_EQ(Row(3, 10, 59), "Present orientation is 'landscape' (x-axis along long edge)");
@@ -133,7 +133,7 @@ TEST_F(PlotMenuFlow, HpglFileProposesTheGraphNameAndTakesThePlotsName) {
   keyboard.Type("g");  // the choice is upper-cased
   keyboard.Push(Enter);
   keyboard.Push(F10);
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Abort);
   EXPECT_EQ(Row(16, 11, 58), "Enter complete file specification (e.g., B:\\PLOT\\TEST.PGL)");
   EXPECT_EQ(Row(17, 3, 9), "TEST.PGL ");
 
@@ -166,7 +166,7 @@ TEST_F(PlotMenuFlow, OverwriteNoKeepsTheOldFileAndAsksForAnother) {
   keyboard.Push(Enter);
   keyboard.Type("n");
   keyboard.Push(F10);
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Abort);
   EXPECT_EQ(Row(18, 10, 66), "         Correct file specification or enter new one              ");
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(ReadAll("TEST.PGL"), "old");
@@ -180,7 +180,7 @@ TEST_F(PlotMenuFlow, OverwriteNoKeepsTheOldFileAndAsksForAnother) {
   keyboard.Type("NEW.PGL");
   keyboard.Push(Enter);
   PlotMenuResult r = PlotMenu(session);
-  ASSERT_EQ(r.kind, plot_kind::PlotterOrFile);
+  ASSERT_EQ(r.kind, PlotKind::PlotterOrFile);
   r.channel->WriteLine("IN;");
   r.channel->Close();
   EXPECT_EQ(ReadAll("TEST.PGL"), "old");
@@ -196,7 +196,7 @@ TEST_F(PlotMenuFlow, OverwriteYesReplacesTheFile) {
   keyboard.Push(Enter);
   keyboard.Type("y");
   PlotMenuResult r = PlotMenu(session);
-  ASSERT_EQ(r.kind, plot_kind::PlotterOrFile);
+  ASSERT_EQ(r.kind, PlotKind::PlotterOrFile);
   EXPECT_EQ(Row(10, 28, 23), "Writing Plot File . . .");
   r.channel->Close();
   EXPECT_EQ(ReadAll("OLD.PGL"), "");
@@ -310,7 +310,7 @@ TEST_F(PlotMenuFlow, UnknownPortBeepsAndF10Aborts) {
   keyboard.Type("LPT3");
   keyboard.Push(Enter);
   keyboard.Push(F10);
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Abort);
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(Row(18, 18, 47), "Enter pen speed (1 [slow] - 38 [fast])  ===> 38");
   EXPECT_EQ(Row(19, 18, 49), "Enter plotter port (LPT1,LPT2,COM1,COM2)===> LPT3");
@@ -328,7 +328,7 @@ TEST_F(PlotMenuFlow, PrinterAsksForTheBatchDirectoryUntilFound) {
   keyboard.Push(Enter);
   keyboard.Type("k");  // printer ready
   const PlotMenuResult r = PlotMenu(session);
-  EXPECT_EQ(r.kind, plot_kind::Printer);
+  EXPECT_EQ(r.kind, PlotKind::Printer);
   EXPECT_EQ(r.target, bat + "/VELGRAPR.BAT");
   EXPECT_EQ(state.BatchDir, bat + "/");
   EXPECT_EQ(sound.beeps, 1);
@@ -344,7 +344,7 @@ TEST_F(PlotMenuFlow, MissingBatchFileF10Aborts) {
   keyboard.Type("S");
   keyboard.Push(Enter);
   keyboard.Push(F10);
-  EXPECT_EQ(PlotMenu(session).kind, plot_kind::Abort);
+  EXPECT_EQ(PlotMenu(session).kind, PlotKind::Abort);
   EXPECT_EQ(Row(12, 13, 52), "Cannot find VELGRASC.BAT.  Enter path (e.g. C:\\BAT\\)");
   EXPECT_EQ(Row(13, 10, static_cast<int>(programDir.size())), programDir);
   EXPECT_FALSE(fs::exists(kTemp));
@@ -465,11 +465,11 @@ TEST(DrawingReport, FixedColumnsReadLeadingNumbers) {
 
 TEST(DrawingReport, WindowSwitches) {
   const DrawingExtent e{1, 5.5f, 2, 4.25f};
-  EXPECT_EQ(WindowFromExtent(e, plot_kind::EpsTrimmed, false),
+  EXPECT_EQ(WindowFromExtent(e, PlotKind::EpsTrimmed, false),
             (DrawingWindow{"4.55,2.3,0.05,0.05", ""}));
-  EXPECT_EQ(WindowFromExtent(e, plot_kind::Pcx, true), (DrawingWindow{"4.55,2.3,0.05,0.05", "O3"}));
+  EXPECT_EQ(WindowFromExtent(e, PlotKind::Pcx, true), (DrawingWindow{"4.55,2.3,0.05,0.05", "O3"}));
   // landscape PCX: height first, no margins
-  EXPECT_EQ(WindowFromExtent(e, plot_kind::Pcx, false), (DrawingWindow{"2.3,4.55", "O2"}));
+  EXPECT_EQ(WindowFromExtent(e, PlotKind::Pcx, false), (DrawingWindow{"2.3,4.55", "O2"}));
 }
 
 TEST(PrintglCommands, OneSwitchPerArgument) {
@@ -477,11 +477,11 @@ TEST(PrintglCommands, OneSwitchPerArgument) {
   const std::vector<std::string> pcx = {dir + "printgl", "/FZ300,300", "/Dout dir/a.pcx", "/MF1.0",
                                         "/O2", "/L2.3,4.55", "/CKKKKKKKK", "/S00000000",
                                         "/WAAAAAAAA", "/M2", "/PQORTAVEX.PGL", "/XS"};
-  EXPECT_EQ(ConvertCommand(plot_kind::Pcx, dir, "out dir/a.pcx", "/WAAAAAAAA/M2", "2.3,4.55", "O2"),
+  EXPECT_EQ(ConvertCommand(PlotKind::Pcx, dir, "out dir/a.pcx", "/WAAAAAAAA/M2", "2.3,4.55", "O2"),
             pcx);
   const std::vector<std::string> page = {dir + "printgl", "/FS", "/Dp.ps", "/M1", "/O3", "/CKKKKKKKK",
                                          "/S00000000", "/WABCDEFGH", "/PQORTAVEX.PGL", "/XS"};
-  EXPECT_EQ(ConvertCommand(plot_kind::EpsPage, dir, "p.ps", "/WABCDEFGH"), page);
+  EXPECT_EQ(ConvertCommand(PlotKind::EpsPage, dir, "p.ps", "/WABCDEFGH"), page);
   EXPECT_EQ(PenWidthSwitches(" /WABCDEFGH "), std::vector<std::string>{"/WABCDEFGH"});
   EXPECT_TRUE(PenWidthSwitches("").empty());
 }
