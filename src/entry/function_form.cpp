@@ -170,7 +170,8 @@ class FunctionForm {
       typed_ = text;
       std::string work = text;
       ok = TabulateFunction(
-          work, graph_.setup.xMin, graph_.setup.xMax, graph_.setup.xAxisType, count_ - 1, xs_, ys_,
+          work, graph_.setup.xMin, graph_.setup.xMax, IsLogAxis(graph_.setup.xAxisType), count_ - 1,
+          xs_, ys_,
           [this](int i) { screen_.PrintAt(9, 30, "Calculating point" + PrintInteger(i)); });
       screen_.PrintAt(9, 30, Blanks(49));
     }

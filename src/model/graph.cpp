@@ -38,8 +38,8 @@ std::string SetupFault(const GraphSetup& s, SetupLine line, int maxPen) {
   auto axis = [](char name, std::int16_t type, float min, float max, float inc) -> std::string {
     const std::string n(1, name);
     if (!IsAxisOrdered(min, max)) return n + "min is not below " + n + "max";
-    if (type == 2 && !IsLogMinimum(min)) return "the log scale of the " + n + "-axis has limits that are not positive";
-    if (type != 2 && !IsLinearIncrement(inc)) return n + "inc is negative";
+    if (IsLogAxis(type) && !IsLogMinimum(min)) return "the log scale of the " + n + "-axis has limits that are not positive";
+    if (!IsLogAxis(type) && !IsLinearIncrement(inc)) return n + "inc is negative";
     return {};
   };
   switch (line) {

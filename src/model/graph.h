@@ -137,6 +137,9 @@ struct GraphSetup {
   friend bool operator==(const GraphSetup&, const GraphSetup&) = default;
 };
 
+// Axis type 1 is linear; anything else is drawn as a logarithmic axis.
+constexpr bool IsLogAxis(int axisType) { return axisType != 1; }
+
 // What the settings form takes and the settings check demands; a graph file is held to the same.
 // Each is written to fail on a NaN too.
 constexpr bool IsFrameSize(double cm) { return cm > 0 && cm <= 22; }

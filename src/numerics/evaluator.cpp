@@ -538,7 +538,7 @@ double EvaluateExpression(std::string& text) {
   return 0;
 }
 
-bool TabulateFunction(std::string& text, float xmin, float xmax, int axisType, int intervals,
+bool TabulateFunction(std::string& text, float xmin, float xmax, bool logarithmic, int intervals,
                       std::vector<float>& xs, std::vector<float>& ys,
                       const std::function<void(int)>& progress) {
   if (intervals < 1) throw std::invalid_argument("at least one interval");
@@ -547,7 +547,6 @@ bool TabulateFunction(std::string& text, float xmin, float xmax, int axisType, i
   xs.assign(static_cast<std::size_t>(m) + 2, 0.0f);
   ys.assign(static_cast<std::size_t>(m) + 2, 0.0f);
 
-  const bool logarithmic = axisType == 2;
   float x0 = xmin, x1 = xmax;
   if (logarithmic) {
     if (!(xmin > 0 && xmax > 0)) IllegalCall("logarithm of an axis limit not above 0");

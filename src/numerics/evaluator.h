@@ -65,12 +65,12 @@ double EvaluateExpression(std::string& text);
 inline bool EvaluationFailed(std::string_view text) { return FirstCharCode(text) == '%'; }
 
 // Samples the function at intervals + 1 equally spaced x values from xmin to xmax (equally
-// spaced in the decimal logarithm when axisType is 2): points 1..intervals + 1 of xs and ys,
+// spaced in the decimal logarithm on a logarithmic axis): points 1..intervals + 1 of xs and ys,
 // which are sized to hold indices 0..intervals + 2. text is left prepared (PrepareFunctionText)
 // when it passes the check. progress(i) is called before point i. Returns false when the text
 // fails the check or a point fails to evaluate; the first failing point ends the sampling.
 // A y value too large for a single throws RuntimeError 6; intervals must be at least 1.
-bool TabulateFunction(std::string& text, float xmin, float xmax, int axisType, int intervals,
+bool TabulateFunction(std::string& text, float xmin, float xmax, bool logarithmic, int intervals,
                       std::vector<float>& xs, std::vector<float>& ys,
                       const std::function<void(int)>& progress = {});
 

@@ -86,8 +86,6 @@ void ClipToFrameInterior(GraphicsScreen& screen, const FrameCorners& frame);
 
 // ---- transforms ----
 
-// Anything but type 1 is a logarithmic axis.
-constexpr bool IsLogAxis(int axisType) { return axisType != 1; }
 // A data value in axis units: itself on a linear axis; log10 |v| on a log axis, 0 for v = 0.
 float AxisUnit(int axisType, float v);
 inline float AxisUnitX(const GraphSetup& s, float v) { return AxisUnit(s.xAxisType, v); }

@@ -238,7 +238,7 @@ TEST(EvaluatorTest, LinearSamples) {
   std::string text = "x^2";
   std::vector<float> xs, ys;
   std::vector<int> shown;
-  ASSERT_TRUE(TabulateFunction(text, 0, 10, 1, 10, xs, ys, [&](int i) { shown.push_back(i); }));
+  ASSERT_TRUE(TabulateFunction(text, 0, 10, false, 10, xs, ys, [&](int i) { shown.push_back(i); }));
   EXPECT_EQ(text, "XARG^2");
   EXPECT_EQ(shown.size(), 11u);
   EXPECT_EQ(shown.back(), 11);
@@ -252,7 +252,7 @@ TEST(EvaluatorTest, LinearSamples) {
 TEST(EvaluatorTest, NegativeXSamples) {
   std::string text = "X^2";
   std::vector<float> xs, ys;
-  ASSERT_TRUE(TabulateFunction(text, -1, 1, 1, 2, xs, ys));
+  ASSERT_TRUE(TabulateFunction(text, -1, 1, false, 2, xs, ys));
   EXPECT_EQ((std::vector<float>{xs[1], xs[2], xs[3]}), (std::vector<float>{-1, 0, 1}));
   EXPECT_EQ((std::vector<float>{ys[1], ys[2], ys[3]}), (std::vector<float>{1, 0, 1}));
 }
@@ -260,7 +260,7 @@ TEST(EvaluatorTest, NegativeXSamples) {
 TEST(EvaluatorTest, LogarithmicSamples) {
   std::string text = "CLG(X)";
   std::vector<float> xs, ys;
-  ASSERT_TRUE(TabulateFunction(text, 1, 1000, 2, 3, xs, ys));
+  ASSERT_TRUE(TabulateFunction(text, 1, 1000, true, 3, xs, ys));
   const float want[] = {1, 10, 100, 1000};
   for (int i = 1; i <= 4; ++i) {
     EXPECT_NEAR(xs[i], want[i - 1], want[i - 1] * 1e-6f) << i;
@@ -272,7 +272,7 @@ TEST(EvaluatorTest, FirstFailingPointEndsTheSampling) {
   std::string text = "1/x";
   std::vector<float> xs, ys;
   int calls = 0;
-  EXPECT_FALSE(TabulateFunction(text, -1, 1, 1, 4, xs, ys, [&](int) { ++calls; }));
+  EXPECT_FALSE(TabulateFunction(text, -1, 1, false, 4, xs, ys, [&](int) { ++calls; }));
   EXPECT_EQ(calls, 3);  // -1, -.5, then 0 fails
   EXPECT_EQ(ys[1], -1);
   EXPECT_EQ(ys[2], -2);
@@ -280,7 +280,7 @@ TEST(EvaluatorTest, FirstFailingPointEndsTheSampling) {
 
   std::string misspelt = "sqrt(x)";
   calls = 0;
-  EXPECT_FALSE(TabulateFunction(misspelt, 0, 1, 1, 4, xs, ys, [&](int) { ++calls; }));
+  EXPECT_FALSE(TabulateFunction(misspelt, 0, 1, false, 4, xs, ys, [&](int) { ++calls; }));
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(misspelt, "sqrt(x)");
 }
@@ -289,13 +289,13 @@ TEST(EvaluatorTest, ValueBeyondASingleIsAnOverflow) {
   std::string text = "EXP(88)*10";
   std::vector<float> xs, ys;
   try {
-    TabulateFunction(text, 0, 1, 1, 1, xs, ys);
+    TabulateFunction(text, 0, 1, false, 1, xs, ys);
     FAIL() << "no overflow";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.code(), errc::Overflow);
   }
   std::string fits = "EXP(88)";
-  EXPECT_TRUE(TabulateFunction(fits, 0, 1, 1, 1, xs, ys));
+  EXPECT_TRUE(TabulateFunction(fits, 0, 1, false, 1, xs, ys));
   EXPECT_FLOAT_EQ(ys[1], static_cast<float>(std::exp(88.0)));
 }
 
