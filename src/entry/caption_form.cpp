@@ -64,7 +64,7 @@ class CaptionFormRun {
       first = result.lastField;
     }
     if (result.endKey == scan::F10) w_ = entry;
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     return CaptionFormResult{result.endKey};
   }
 
@@ -98,7 +98,7 @@ class CaptionFormRun {
   }
 
   void Draw() {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.Clear();
     At(1, 1, colours_.heading,
        std::string(27, kDoubleLine) + " ADD/MODIFY PLOT CAPTION " + std::string(27, kDoubleLine));

@@ -341,7 +341,7 @@ int ReadDataFile(Graph& graph, Os& os, TextScreen& screen, const ColourRoles& co
   screen.SetCursorVisible(false);
   screen.SetColour(colours.prompt, 0);
   screen.PrintAt(10, 31, "Processing data . . .");
-  screen.SetColour(7, 0);
+  screen.SetPlainColours();
 
   if (graph.DataSetCount >= graph.MaxDataSets) return noRoom();
   const int s = graph.NextPointIndex();

@@ -189,7 +189,7 @@ class AttributeForm {
   }
 
   void Heading(int before, std::string_view title, int after) {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.Clear();
     screen_.SetColour(colours_.heading, 0);
     screen_.PrintAt(1, 1,

@@ -92,7 +92,7 @@ class FunctionForm {
   }
 
   void Draw() {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.Clear();
     Text(1, 1, colours_.heading, Lines(32) + " PLOT FUNCTION " + Lines(33));
     Text(3, 1, colours_.prompt, " Pen width for data (1-8):");

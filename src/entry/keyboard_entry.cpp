@@ -39,7 +39,7 @@ class KeyboardEntry {
     int n = 0;
     if (!EnterPoints(n)) return keyboard_status::Aborted;
 
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.PrintAt(23, 1, Blanks(79));
     Show(15, 41, colours_.input, "Data entry ended          ");
     screen_.Beep();
@@ -47,7 +47,7 @@ class KeyboardEntry {
       screen_.SetCursorVisible(false);
       Show(17, 8, colours_.error, "No data were entered -- Press any key to return to Options menu");
       keyboard_.Wait();
-      screen_.SetColour(7, 0);
+      screen_.SetPlainColours();
       return keyboard_status::Done;
     }
     screen_.SetCursorVisible(false);
@@ -76,7 +76,7 @@ class KeyboardEntry {
   }
 
   void DrawEntryScreen() {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.Clear();
     Show(3, 31, colours_.prompt, "KEYBOARD DATA ENTRY");
     screen_.SetColour(colours_.heading, 0);
@@ -101,7 +101,7 @@ class KeyboardEntry {
 
   // From point 1000 on the label reaches into the field; the field must start empty all the same.
   void BlankField(int row, int column, int width) {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.PrintAt(row, column, Blanks(width));
   }
 
@@ -149,7 +149,7 @@ class KeyboardEntry {
   }
 
   void Review(int n) {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.Clear();
     Show(1, 28, colours_.heading, "REVIEW AND CORRECT DATA");
     for (int i = 1; i <= n; ++i) {
@@ -176,7 +176,7 @@ class KeyboardEntry {
   }
 
   void Save(int n) {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.Clear();
     Show(3, 20, colours_.prompt, "Do you wish to save data on disk? (y/n) ");
     screen_.Beep();
@@ -211,7 +211,7 @@ class KeyboardEntry {
         }
       }
       AskNameAgain();
-      screen_.SetColour(7, 0);
+      screen_.SetPlainColours();
       screen_.PrintAt(10, 1, Blanks(79));
       screen_.PrintAt(11, 1, Blanks(79));
     }
@@ -224,7 +224,7 @@ class KeyboardEntry {
 
   // Worded as the error trap words it, on the row the trap uses.
   void ShowWriteError(const RecoverableError& report) {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.PrintAt(10, 1, Blanks(79));
     screen_.PrintAt(11, 1, Blanks(79));
     Show(10, report.column, colours_.error, report.message);
@@ -246,7 +246,7 @@ class KeyboardEntry {
 
   void WriteFile(const std::string& name, int n) {
     const std::unique_ptr<TextWriter> out = os_.OpenWrite(name);
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.PrintAt(10, 1, Blanks(79));
     screen_.PrintAt(11, 1, Blanks(79));
     Show(10, 28, colours_.input, "Writing data to disk . . .");

@@ -26,7 +26,7 @@ void Show(TextScreen& screen, int row, int column, int colour, std::string_view 
 }
 
 void Refuse(TextScreen& screen, Keyboard& keyboard, int column, int colour, std::string_view text) {
-  screen.SetColour(7, 0);
+  screen.SetPlainColours();
   screen.Clear();
   Show(screen, 10, column, colour, text);
   screen.Beep();
@@ -98,7 +98,7 @@ void ShowDataSetLine(TextScreen& screen, const ColourRoles& colours, const Displ
 
 void ListHeading(TextScreen& screen, const ColourRoles& colours, int before,
                  std::string_view title, int after, std::string_view columns) {
-  screen.SetColour(7, 0);
+  screen.SetPlainColours();
   screen.Clear();
   Show(screen, 1, 1, colours.heading, Lines(before) + std::string(title) + Lines(after));
   Show(screen, 2, 1, colours.prompt, columns);

@@ -57,7 +57,7 @@ struct Menu {
     };
     for (int i = 0; i < 6; ++i) Print(7 + i, 13, kChoices[i], c.heading);
     Print(14, 30, "Enter choice ==> ", c.prompt);
-    Print(14, 47, " ", 0, 7);
+    Print(14, 47, " ", 0, c.field);
     Print(23, 18, kAbortHint, c.key);
   }
 
@@ -106,7 +106,7 @@ struct Menu {
         case 'S': return Batch(PreviewBatch, PlotKind::Preview);
         default:
           t.Beep();
-          Print(14, 47, " ", 0, 7);
+          Print(14, 47, " ", 0, c.field);
           break;
       }
     }

@@ -12,10 +12,13 @@ class TextScreen {
  public:
   static constexpr int Rows = 25;
   static constexpr int Cols = 80;
+  // The screen's own colours, light grey on black: it starts in them, and a form sets them back
+  // before it clears the screen or hands it on.
+  static constexpr int PlainForeground = 7, PlainBackground = 0;
 
   struct Cell {
     std::uint8_t ch = ' ';
-    std::uint8_t attr = 0x07;
+    std::uint8_t attr = PlainBackground * 16 + PlainForeground;
   };
 
   TextScreen();
@@ -32,6 +35,7 @@ class TextScreen {
   int CursorEnd() const { return cursorEnd_; }
 
   void SetColour(int foreground, int background = 0);
+  void SetPlainColours() { SetColour(PlainForeground, PlainBackground); }
   int Foreground() const { return fg_; }
   int Background() const { return bg_; }
   std::uint8_t Attribute() const { return static_cast<std::uint8_t>(bg_ * 16 + fg_); }
@@ -63,7 +67,7 @@ class TextScreen {
 
   std::array<Cell, Rows * Cols> cells_{};
   int row_ = 1, col_ = 1;
-  int fg_ = 7, bg_ = 0;
+  int fg_ = PlainForeground, bg_ = PlainBackground;
   bool cursorVisible_ = true;
   int cursorStart_ = 7, cursorEnd_ = 8;
   int beeps_ = 0;

@@ -93,7 +93,7 @@ class Picker {
       }
     }
     g_.SetShowing(false);
-    text_.SetColour(7, 0);
+    text_.SetPlainColours();
     text_.Clear();
     return count_;
   }
