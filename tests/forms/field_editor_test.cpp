@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <set>
 #include <string>
@@ -10,32 +9,13 @@
 
 #include "base/runtime_error.h"
 #include "support/keys.h"
+#include "support/recording_keyboard.h"
 
 namespace velgra {
 namespace {
 
 using namespace testkeys;
 
-
-// Keys for tests that also look at the screen while the edit is open: `look` runs before each
-// key is handed out, and discards are counted.
-class WatchedKeyboard : public Keyboard {
- public:
-  std::deque<Key> keys;
-  std::function<void()> look;
-  int discards = 0;
-
-  std::optional<Key> Poll() override { return std::nullopt; }
-  Key Wait() override {
-    if (look) look();
-    if (keys.empty()) throw ProgramExit{3};
-    Key k = keys.front();
-    keys.pop_front();
-    return k;
-  }
-  std::optional<Key> WaitUntil(double) override { return std::nullopt; }
-  void Discard() override { ++discards; }
-};
 
 class FieldEditorTest : public ::testing::Test {
  protected:
@@ -216,7 +196,7 @@ TEST_F(FieldEditorTest, ExtendedKeysAreNeverUpperCasedOrFiltered) {
 }
 
 TEST_F(FieldEditorTest, ColoursCursorAndDiscardsWhileEditing) {
-  WatchedKeyboard kb;
+  RecordingKeyboard kb;
   screen.PrintAt(5, 10, "ab");
   struct Seen {
     std::uint8_t attr;
@@ -224,11 +204,11 @@ TEST_F(FieldEditorTest, ColoursCursorAndDiscardsWhileEditing) {
     int start, end, col;
   };
   std::vector<Seen> seen;
-  kb.look = [&] {
+  kb.beforeWait = [&] {
     seen.push_back({screen.At(5, 11).attr, screen.CursorVisible(), screen.CursorStart(),
                     screen.CursorEnd(), screen.CursorCol()});
   };
-  kb.keys = {Right, Ins, Left, Backspace, Right, Right, Right, Right, Enter};
+  for (Key k : {Right, Ins, Left, Backspace, Right, Right, Right, Right, Enter}) kb.Push(k);
   screen.SetCursorShape(0, 13);
   const FieldEdit e = EditField(screen, kb, colours, 5, 10, 3, TextMode);
   EXPECT_EQ(e.text, "ab");

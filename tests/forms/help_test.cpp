@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "support/recording_keyboard.h"
 
 namespace velgra {
 namespace {
@@ -15,29 +16,6 @@ constexpr unsigned char kTopLeft = 201, kLine = 205, kTopRight = 187, kSide = 18
                         kBottomLeft = 200, kBottomRight = 188;
 constexpr int kBoxColours = 1 * 16 + 15;    // white on blue
 constexpr int kTitleColours = 1 * 16 + 14;  // yellow on blue
-
-// Queued keys; every wait first records what the screen shows, so a test can look at the box.
-class WatchingKeyboard : public Keyboard {
- public:
-  explicit WatchingKeyboard(const TextScreen& screen) : screen_(screen) {}
-  void Push(Key key) { keys_.Push(key); }
-  std::size_t Pending() const { return keys_.Pending(); }
-  std::optional<Key> Poll() override { return keys_.Poll(); }
-  Key Wait() override {
-    seen.push_back(screen_);
-    cursorShown.push_back(screen_.CursorVisible());
-    return keys_.Wait();
-  }
-  std::optional<Key> WaitUntil(double deadline) override { return keys_.WaitUntil(deadline); }
-  void Discard() override {}
-
-  std::vector<TextScreen> seen;
-  std::vector<bool> cursorShown;
-
- private:
-  const TextScreen& screen_;
-  QueueKeyboard keys_;
-};
 
 // A form-like screen where every cell differs from its neighbours in character and colour.
 void FillPattern(TextScreen& screen) {
@@ -89,15 +67,15 @@ TEST(ShowHelpBox, OnlyEscOrF10Closes) {
     TestMachine m;
     FillPattern(m.text);
     const TextScreen before = m.text;
-    WatchingKeyboard keyboard(m.text);
+    RecordingKeyboard keyboard(m.text);
     for (const Key& key : c.keys) keyboard.Push(key);
     HelpGraphTopic(m.text, keyboard, 1);
     EXPECT_EQ(m.text.BeepCount(), c.beeps);
     EXPECT_EQ(keyboard.Pending(), 0u);
-    ASSERT_EQ(keyboard.seen.size(), c.keys.size());
-    for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
-      EXPECT_EQ(keyboard.seen[i].At(14, 8).ch, kTopLeft) << "box gone before key " << i;
-      EXPECT_FALSE(keyboard.cursorShown[i]);
+    ASSERT_EQ(keyboard.screens.size(), c.keys.size());
+    for (std::size_t i = 0; i < keyboard.screens.size(); ++i) {
+      EXPECT_EQ(keyboard.screens[i].At(14, 8).ch, kTopLeft) << "box gone before key " << i;
+      EXPECT_FALSE(keyboard.screens[i].CursorVisible());
     }
     ExpectSameCells(m.text, before);
   }
@@ -107,11 +85,11 @@ TEST(ShowHelpBox, OnlyEscOrF10Closes) {
 // leaves 47 columns: 24 double lines before it and 25 after; the exit text leaves 25 and 26.
 TEST(ShowHelpBox, BoxLayoutOfOneTopic) {
   TestMachine m;
-  WatchingKeyboard keyboard(m.text);
+  RecordingKeyboard keyboard(m.text);
   keyboard.Push(Key::Char(keychar::Esc));
   HelpGraphTopic(m.text, keyboard, 7);
-  ASSERT_EQ(keyboard.seen.size(), 1u);
-  const TextScreen& s = keyboard.seen[0];
+  ASSERT_EQ(keyboard.screens.size(), 1u);
+  const TextScreen& s = keyboard.screens[0];
 
   const std::string top = std::string(1, static_cast<char>(kTopLeft)) + Repeat(kLine, 24) +
                           " RANGE OF AXES " + Repeat(kLine, 25) + static_cast<char>(kTopRight);
@@ -145,11 +123,11 @@ TEST(ShowHelpBox, BoxLayoutOfOneTopic) {
 TEST(ShowHelpBox, CutsTitleAndExitTextToTheTextWidth) {
   // Columns 10-25 give u = 12; rows 3-7 room for one line.
   TestMachine m;
-  WatchingKeyboard keyboard(m.text);
+  RecordingKeyboard keyboard(m.text);
   keyboard.Push(Key::Ext(scan::F10));
   ShowHelpBox(m.text, keyboard, 10, 25, 3, 7, {"123456789012345", "second"}, 2, "ABCDEFGHIJKLMNOP");
-  ASSERT_EQ(keyboard.seen.size(), 1u);
-  const TextScreen& s = keyboard.seen[0];
+  ASSERT_EQ(keyboard.screens.size(), 1u);
+  const TextScreen& s = keyboard.screens[0];
   const std::string side(1, static_cast<char>(kSide));
   EXPECT_EQ(s.ReadText(3, 10, 16), std::string(1, static_cast<char>(kTopLeft)) + Repeat(kLine, 1) +
                                        " ABCDEFGHIJK" + Repeat(kLine, 1) +
@@ -168,11 +146,11 @@ TEST(ShowHelpBox, CutsTitleAndExitTextToTheTextWidth) {
 
 TEST(ShowHelpBox, FewerLinesThanRowsLeavesBlankRows) {
   TestMachine m;
-  WatchingKeyboard keyboard(m.text);
+  RecordingKeyboard keyboard(m.text);
   keyboard.Push(Key::Char(keychar::Esc));
   // Room for four lines; two given, of which only one is offered.
   ShowHelpBox(m.text, keyboard, 1, 20, 1, 7, {"one", "two"}, 1, "T");
-  const TextScreen& s = keyboard.seen.at(0);
+  const TextScreen& s = keyboard.screens.at(0);
   EXPECT_EQ(s.ReadText(3, 3, 5), "one  ");
   for (int row = 4; row <= 6; ++row) EXPECT_EQ(s.ReadText(row, 2, 18), std::string(18, ' '));
   EXPECT_EQ(s.At(7, 1).ch, kBottomLeft);
@@ -258,17 +236,17 @@ TEST(HelpSelectors, FieldsChooseTheirTopic) {
     TestMachine m;
     FillPattern(m.text);
     const TextScreen before = m.text;
-    WatchingKeyboard keyboard(m.text);
+    RecordingKeyboard keyboard(m.text);
     keyboard.Push(Key::Char(keychar::Esc));
     c.show(m.text, keyboard);
     ExpectSameCells(m.text, before);
     if (c.title == nullptr) {
-      EXPECT_TRUE(keyboard.seen.empty());
+      EXPECT_TRUE(keyboard.screens.empty());
       EXPECT_EQ(keyboard.Pending(), 1u);
       continue;
     }
-    ASSERT_EQ(keyboard.seen.size(), 1u);
-    const TextScreen& s = keyboard.seen[0];
+    ASSERT_EQ(keyboard.screens.size(), 1u);
+    const TextScreen& s = keyboard.screens[0];
     EXPECT_EQ(s.At(c.top, c.left).ch, kTopLeft);
     EXPECT_EQ(s.At(c.top, c.right).ch, kTopRight);
     EXPECT_EQ(s.At(c.bottom, c.left).ch, kBottomLeft);
@@ -321,10 +299,10 @@ TEST(HelpTopics, EveryTopicShowsItsLines) {
     const int shown = std::min(available, c.count);
 
     TestMachine m;
-    WatchingKeyboard keyboard(m.text);
+    RecordingKeyboard keyboard(m.text);
     keyboard.Push(Key::Char(keychar::Esc));
     ShowHelpTopic(m.text, keyboard, t);
-    const TextScreen& s = keyboard.seen.at(0);
+    const TextScreen& s = keyboard.screens.at(0);
     for (int k = 1; k <= shown; ++k) {
       std::string expected = t.lines[k - 1].substr(0, u);
       expected.resize(u + 1, ' ');
@@ -343,10 +321,10 @@ TEST(HelpTopics, EveryTopicShowsItsLines) {
 TEST(HelpTopics, ArrowLineOnlyOnTheKeyboardForm) {
   for (const bool keyboardForm : {false, true}) {
     TestMachine m;
-    WatchingKeyboard keyboard(m.text);
+    RecordingKeyboard keyboard(m.text);
     keyboard.Push(Key::Char(keychar::Esc));
     HelpDataTopic(m.text, keyboard, 4, keyboardForm);
-    const std::string row21 = keyboard.seen.at(0).ReadText(21, 10, 67);
+    const std::string row21 = keyboard.screens.at(0).ReadText(21, 10, 67);
     EXPECT_EQ(row21, keyboardForm ? std::string("            =A for a keyboard entered arrow ") +
                                         std::string(23, ' ')
                                   : std::string(67, ' '));
@@ -356,10 +334,10 @@ TEST(HelpTopics, ArrowLineOnlyOnTheKeyboardForm) {
 TEST(HelpTopics, LineWiderThanTheBoxIsCut) {
   // The anchor-picking line of "CAPTION POSITION" is one character wider than its box.
   TestMachine m;
-  WatchingKeyboard keyboard(m.text);
+  RecordingKeyboard keyboard(m.text);
   keyboard.Push(Key::Char(keychar::Esc));
   HelpCaptionTopic(m.text, keyboard, 5);
-  const TextScreen& s = keyboard.seen.at(0);
+  const TextScreen& s = keyboard.screens.at(0);
   EXPECT_EQ(s.ReadText(16, 12, 65),
             "    to pick the anchor location by moving cross hairs on the plot");
   EXPECT_EQ(s.At(16, 77).ch, ' ');

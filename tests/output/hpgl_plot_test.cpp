@@ -17,7 +17,6 @@
 namespace velgra {
 namespace {
 
-using outputtest::TestKeyboard;
 
 const std::string E(1, '\x03');
 std::string B(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -43,7 +42,7 @@ struct Plot {
   bool aborted = false;
 };
 
-Plot Write(Graph& g, TestKeyboard& keys) {
+Plot Write(Graph& g, RecordingKeyboard& keys) {
   PlotChannel channel;
   GreekFont font{GreekFontTables{}};
   Plot p;
@@ -53,7 +52,7 @@ Plot Write(Graph& g, TestKeyboard& keys) {
 }
 
 Plot Write(Graph& g) {
-  TestKeyboard keys;
+  RecordingKeyboard keys;
   return Write(g, keys);
 }
 
@@ -340,7 +339,7 @@ TEST(WritePlot, EveryAxisSettingDrawsAndPlotsInBoundedSteps) {
         int written = 0;
         PlotChannel channel(std::make_unique<LimitedWriter>(written));
         GreekFont font{GreekFontTables{}};
-        TestKeyboard keys;
+        RecordingKeyboard keys;
         PlotChannel memory;
         ASSERT_NO_THROW(EXPECT_FALSE(WritePlot(channel, g, font, keys)));
         EXPECT_FALSE(WritePlot(memory, g, font, keys));
@@ -421,7 +420,7 @@ TEST(PlacePlot, EveryDrawingThatFitsLiesOnThePage) {
 
     PlotChannel channel;
     GreekFont font{GreekFontTables{}};
-    TestKeyboard keys;
+    RecordingKeyboard keys;
     WritePlot(channel, g, font, keys);
     const PaperFrame& f = placed.frame;
     const std::string first = channel.Lines().front();
@@ -467,7 +466,7 @@ TEST(WritePlot, FunctionKeyAbandonsTheTicsLetterKeyDoesNot) {
   Graph g = TicGraph();
   const Plot whole = Write(g);
 
-  TestKeyboard f10;
+  RecordingKeyboard f10;
   f10.waiting[2] = Key::Ext(scan::F10);
   const Plot cut = Write(g, f10);
   EXPECT_TRUE(cut.aborted);
@@ -475,14 +474,14 @@ TEST(WritePlot, FunctionKeyAbandonsTheTicsLetterKeyDoesNot) {
   EXPECT_TRUE(Matching(cut.lines, "XT").empty());
   EXPECT_EQ(f10.polls, 2);
 
-  TestKeyboard letter;
+  RecordingKeyboard letter;
   letter.waiting[2] = Key::Char('a');
   const Plot full = Write(g, letter);
   EXPECT_FALSE(full.aborted);
   EXPECT_EQ(full.lines, whole.lines);
 
   // Any extended key counts, an arrow as much as a function key.
-  TestKeyboard arrow;
+  RecordingKeyboard arrow;
   arrow.waiting[3] = Key::Ext(scan::Up);
   EXPECT_TRUE(Write(g, arrow).aborted);
 }
@@ -496,7 +495,7 @@ TEST(WritePlot, EveryCheckpointCanAbandonThePlot) {
   const int first = g.NextPointIndex();
   g.points.X[first] = 1, g.points.Y[first] = 1;
   g.CommitDataSet(1);
-  TestKeyboard none;
+  RecordingKeyboard none;
   const Plot whole = Write(g, none);
   const int checkpoints = none.polls;
   // frame, y tics, x tics, y scale, x scale, top title, bottom title, after the titles, before
@@ -504,7 +503,7 @@ TEST(WritePlot, EveryCheckpointCanAbandonThePlot) {
   EXPECT_EQ(checkpoints, 10);
   std::size_t previous = 0;
   for (int k = 1; k <= checkpoints; ++k) {
-    TestKeyboard keys;
+    RecordingKeyboard keys;
     keys.waiting[k] = Key::Ext(scan::F10);
     const Plot p = Write(g, keys);
     EXPECT_TRUE(p.aborted) << k;

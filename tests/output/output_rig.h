@@ -54,7 +54,7 @@ template <class Ports = PosixSerialPorts>
 struct OutputRigWith : ::testing::Test {
   TextScreen text;
   GraphicsScreen graphics;
-  TestKeyboard keyboard;
+  RecordingKeyboard keyboard;
   VirtualClock clock;
   RigOs os;
   SilentSound sound;
@@ -112,7 +112,7 @@ struct OutputRigWith : ::testing::Test {
     Graph copy = graph;
     PlotChannel channel;
     GreekFont font{GreekFontTables{}};
-    TestKeyboard none;
+    RecordingKeyboard none;
     WritePlot(channel, copy, font, none);
     return channel.Text();
   }
@@ -121,7 +121,7 @@ struct OutputRigWith : ::testing::Test {
 using OutputRig = OutputRigWith<>;
 
 // The keys that send the plot to a plotter on COM1 at full speed.
-inline void ChoosePlotterOnCom1(TestKeyboard& keyboard) {
+inline void ChoosePlotterOnCom1(RecordingKeyboard& keyboard) {
   keyboard.Type("H");
   keyboard.Push(Enter);
   keyboard.Push(Enter);  // speed 38

@@ -33,7 +33,7 @@ TEST_F(PlotMenuFlow, TooWideForPortraitThenAcceptedInLandscape) {
   EXPECT_EQ(Row(23, 18, 48), "Press any key to return to Main Options Menu    ");
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_FALSE(fs::exists(kTemp));
-  EXPECT_TRUE(keyboard.keys.empty());
+  EXPECT_EQ(keyboard.Pending(), 0u);
 
   keyboard.Push(F2);
   keyboard.Push(Enter);
@@ -267,7 +267,7 @@ TEST_F(FakePortPlot, PlotterLineIsSetAndAPortThatKeepsItsFormatIsShownUnderThePr
     r.channel->Close();
     EXPECT_EQ(d.written, MemoryPlot());
     EXPECT_EQ(d.closes, 1);
-    EXPECT_TRUE(keyboard.keys.empty());
+    EXPECT_EQ(keyboard.Pending(), 0u);
   }
 }
 
@@ -298,7 +298,7 @@ TEST_F(FakePortPlot, PortFailuresAreReportedAndThePlotAbandoned) {
     EXPECT_NE(TrimmedRow(10).find(c.first), std::string::npos) << TrimmedRow(10);
     EXPECT_NE(TrimmedRow(12).find(c.second), std::string::npos) << TrimmedRow(12);
     EXPECT_LE(d.written.size(), 100u);
-    EXPECT_TRUE(keyboard.keys.empty());
+    EXPECT_EQ(keyboard.Pending(), 0u);
     EXPECT_FALSE(graphDefined);
   }
 }

@@ -143,7 +143,7 @@ TEST_F(PlotterPort, PseudoTerminalTakesPlotAfterPlot) {
     }
     EXPECT_TRUE(done) << TrimmedRow(10) << " / " << TrimmedRow(12);
     EXPECT_EQ(received, MemoryPlot());  // at the speed the menu set
-    EXPECT_TRUE(keyboard.keys.empty());
+    EXPECT_EQ(keyboard.Pending(), 0u);
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(PlotterPort, PlotterThatTakesNothingIsReportedAndTheProgramGoesOn) {
   EXPECT_NE(TrimmedRow(10).find("Plotter on COM1 (" + pty.path + ") does not answer"),
             std::string::npos);
   EXPECT_NE(TrimmedRow(12).find("Check power, cable and paper"), std::string::npos);
-  EXPECT_TRUE(keyboard.keys.empty());
+  EXPECT_EQ(keyboard.Pending(), 0u);
   EXPECT_FALSE(graphDefined);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sound.h"
+#include "support/recording_keyboard.h"
 
 namespace velgra {
 namespace {
@@ -22,35 +23,15 @@ constexpr Key F10 = Key::Ext(scan::F10);
 constexpr Key CoarseUp = Key::Char('8'), CoarseDown = Key::Char('2'), CoarseLeft = Key::Char('4'),
               CoarseRight = Key::Char('6');
 
-// Queued keys; before each key it keeps a copy of the graph screen's pixels.
-class PixelKeyboard : public Keyboard {
- public:
-  explicit PixelKeyboard(const GraphicsScreen& screen) : screen_(screen) {}
-  void Push(Key key, int times = 1) {
-    for (int i = 0; i < times; ++i) keys_.Push(key);
-  }
-  std::optional<Key> Poll() override { return keys_.Poll(); }
-  Key Wait() override {
-    shots.push_back(screen_.Pixels());
-    return keys_.Wait();
-  }
-  std::optional<Key> WaitUntil(double deadline) override { return keys_.WaitUntil(deadline); }
-  void Discard() override {}
-  std::size_t Pending() const { return keys_.Pending(); }
-
-  std::vector<std::vector<std::uint8_t>> shots;
-
- private:
-  const GraphicsScreen& screen_;
-  QueueKeyboard keys_;
-};
-
 using Pixel = std::pair<int, int>;
 
 // The graph screen of an adapter with a pick window that makes a picked point read as its pixel:
 // x data = pixel column, y data = frameBottom - pixel row.
 class CrossHairsTest : public ::testing::Test {
  protected:
+  CrossHairsTest() {
+    keys.beforeWait = [this] { shots.push_back(graphics.Pixels()); };
+  }
   void UseAdapter(int adapterCode, bool colour = true) {
     display = StartupDisplay(adapterCode, colour, false);
     GraphSetup& s = graph.setup;
@@ -82,7 +63,9 @@ class CrossHairsTest : public ::testing::Test {
 
   GraphicsScreen graphics;
   TextScreen text;
-  PixelKeyboard keys{graphics};
+  // The graph screen's pixels before each key.
+  std::vector<std::vector<std::uint8_t>> shots;
+  RecordingKeyboard keys;
   SilentSound sound;
   Display display;
   ScreenCanvas canvas{graphics, display, sound};
@@ -116,10 +99,10 @@ TEST_F(CrossHairsTest, StepsOfEachAdapter) {
     }
     // The cross at the centre: arms of 8 across and the adapter's length up and down.
     UseAdapter(a.adapter);
-    keys.shots.clear();
+    shots.clear();
     keys.Push(F10);
     EXPECT_EQ(Run(true), 0);
-    const std::vector<std::uint8_t>& shot = keys.shots.at(0);
+    const std::vector<std::uint8_t>& shot = shots.at(0);
     const auto [x, y] = Centre();
     const int ink = PixelIn(shot, x, y);
     EXPECT_NE(ink, 0);
@@ -177,13 +160,13 @@ TEST_F(CrossHairsTest, CrossIsDrawnAndTakenAwayExactly) {
   keys.Push(Left);
   keys.Push(F10);
   EXPECT_EQ(Run(true), 0);
-  ASSERT_EQ(keys.shots.size(), 4u);
+  ASSERT_EQ(shots.size(), 4u);
 
   const auto [cx, cy] = Centre();
   auto onCross = [](int x, int y, int px, int py) {
     return (x == px && std::abs(y - py) <= 8) || (y == py && std::abs(x - px) <= 8);
   };
-  const std::vector<std::uint8_t>& first = keys.shots[0];
+  const std::vector<std::uint8_t>& first = shots[0];
   const std::vector<std::uint8_t>& end = graphics.Pixels();
   int crossPixels = 0;
   for (int y = 0; y < graphics.Height(); ++y)
@@ -199,9 +182,9 @@ TEST_F(CrossHairsTest, CrossIsDrawnAndTakenAwayExactly) {
     }
   EXPECT_EQ(crossPixels, 17 + 17 - 1);
   // The second and third waits show the cross one pixel right, then 23 below that.
-  EXPECT_EQ(PixelIn(keys.shots[1], cx + 1, cy + 8), colours.input);
-  EXPECT_EQ(PixelIn(keys.shots[1], cx, cy + 8), PixelIn(picture, cx, cy + 8));
-  EXPECT_EQ(PixelIn(keys.shots[2], cx + 1, cy + 23 - 8), colours.input);
+  EXPECT_EQ(PixelIn(shots[1], cx + 1, cy + 8), colours.input);
+  EXPECT_EQ(PixelIn(shots[1], cx, cy + 8), PixelIn(picture, cx, cy + 8));
+  EXPECT_EQ(PixelIn(shots[2], cx + 1, cy + 23 - 8), colours.input);
   EXPECT_EQ(sound.beeps, 0);
 }
 
@@ -222,7 +205,7 @@ TEST_F(CrossHairsTest, PromptsOnEachAdapter) {
       UseAdapter(c.adapter, c.colour);
       keys.Push(F10);
       Run(captionMode);
-      const std::vector<std::uint8_t>& shot = keys.shots.back();
+      const std::vector<std::uint8_t>& shot = shots.back();
       const bool colourDisplay = ColourDisplay(display);
       const int ink = colourDisplay ? colours.key : 15;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "numerics/svd.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
+#include "support/recording_keyboard.h"
 
 namespace velgra {
 namespace {
@@ -282,20 +284,6 @@ TEST(DrawPolynomialFit, OverflowIsRuntimeError6) {
 
 // ---- the fit window ----
 
-// Hands out its keys and keeps the screen as it was at the first wait.
-class SnapshotKeyboard : public QueueKeyboard {
- public:
-  explicit SnapshotKeyboard(const GraphicsScreen& screen) : screen_(screen) {}
-  Key Wait() override {
-    if (!snapshot) snapshot = std::make_unique<GraphicsScreen>(screen_);
-    return QueueKeyboard::Wait();
-  }
-  std::unique_ptr<GraphicsScreen> snapshot;
-
- private:
-  const GraphicsScreen& screen_;
-};
-
 // Whether the text cells at (row, col) of s show text in colour as PrintText draws it.
 bool ShowsText(const GraphicsScreen& s, int row, int col, const std::string& text, int colour) {
   GraphicsScreen ref;
@@ -320,7 +308,11 @@ TEST(FitWindow, ShowsCoefficientsAndChiSquaredAndWaitsForF1) {
   const Points data{{6, 1}, {7, 2.5f}, {7.5f, 2}, {8, 3}, {9, 1.5f}};
   const int set = rig.AddSet(data, -3);
   const GraphicsScreen before = rig.screen;
-  SnapshotKeyboard keys(rig.screen);
+  RecordingKeyboard keys;
+  std::optional<GraphicsScreen> snapshot;  // as the screen was at the first wait
+  keys.beforeWait = [&] {
+    if (!snapshot) snapshot.emplace(rig.screen);
+  };
   keys.Push(Key::Char('x'));
   keys.Push(Key::Ext(scan::F2));
   keys.Push(Key::Ext(scan::F1));
@@ -328,8 +320,8 @@ TEST(FitWindow, ShowsCoefficientsAndChiSquaredAndWaitsForF1) {
 
   EXPECT_EQ(rig.sound.beeps, 2);
   EXPECT_EQ(keys.Pending(), 0u);
-  ASSERT_TRUE(keys.snapshot);
-  const GraphicsScreen& shown = *keys.snapshot;
+  ASSERT_TRUE(snapshot);
+  const GraphicsScreen& shown = *snapshot;
   // The EGA box with its inner outline.
   EXPECT_EQ(shown.ReadPixel(40, 48), 12);
   EXPECT_EQ(shown.ReadPixel(320, 143), 12);
@@ -364,11 +356,15 @@ TEST(FitWindow, TenCoefficientsPutChiSquaredAndTheF1LineOnRowsOfTheirOwn) {
     Points data;
     for (int i = 0; i < 12; ++i) data.push_back({6 + i * 0.25f, 2 + std::sin(float(i))});
     const int set = rig.AddSet(data, -9);
-    SnapshotKeyboard keys(rig.screen);
+    RecordingKeyboard keys;
+    std::optional<GraphicsScreen> snapshot;
+    keys.beforeWait = [&] {
+      if (!snapshot) snapshot.emplace(rig.screen);
+    };
     keys.Push(Key::Ext(scan::F1));
     DrawPolynomialFit(rig.Screen(), rig.graph, set, false, &keys);
-    ASSERT_TRUE(keys.snapshot);
-    const GraphicsScreen& shown = *keys.snapshot;
+    ASSERT_TRUE(snapshot);
+    const GraphicsScreen& shown = *snapshot;
     const bool colour = rig.display.colourDisplay;
     const int ch = shown.Info().cellHeight;
     EXPECT_TRUE(ShowsText(shown, 10, 12, "Chi-squared =  ", colour ? 14 : 15)) << adapterCode;

@@ -138,7 +138,7 @@ TEST(StartUp, NoTitleWaitWhenTheTimeHasPassed) {
 
 TEST(StartUp, AKeyPressedDuringTheTitleIsTaken) {
   Rig rig;
-  rig.keyboard.keyDuringTitle = true;
+  rig.keyboard.keyBeforeDeadline = true;
   rig.Keys({F(1)});
   EXPECT_EQ(rig.Run(), 1003);
   EXPECT_EQ(rig.At(3, 21, 3), "F1 ");  // the menu, not the refusal F1 would give

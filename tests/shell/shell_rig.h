@@ -13,6 +13,7 @@
 #include "base/runtime_error.h"
 #include "platform/machine.h"
 #include "shell/program.h"
+#include "support/recording_keyboard.h"
 
 namespace velgra::shelltest {
 
@@ -39,22 +40,10 @@ class RigFront : public FakeFrontEnd {
   bool Interactive() override { return interactive; }
 };
 
-// Queued keys; the title wait can be told to find a key, and remembers its deadline.
-class RigKeyboard : public QueueKeyboard {
- public:
-  bool keyDuringTitle = false;
-  std::vector<double> deadlines;
-  std::optional<Key> WaitUntil(double deadline) override {
-    deadlines.push_back(deadline);
-    if (keyDuringTitle && Pending() > 0) return Wait();
-    return std::nullopt;
-  }
-};
-
 struct Rig {
   TextScreen text;
   GraphicsScreen graphics;
-  RigKeyboard keyboard;
+  RecordingKeyboard keyboard;  // the title wait finds a key only when told to
   VirtualClock clock;
   RigOs os;
   SilentSound sound;
@@ -75,7 +64,7 @@ struct Rig {
   void Keys(std::initializer_list<Key> keys) {
     for (Key k : keys) keyboard.Push(k);
   }
-  void Type(std::string_view s) { keyboard.PushText(s); }
+  void Type(std::string_view s) { keyboard.Type(s); }
 
   // Runs the whole program; 1003 when it stopped for want of keys (the screen shows where).
   int Run(const std::vector<std::string>& words = {}) {
