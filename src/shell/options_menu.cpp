@@ -80,9 +80,9 @@ void DrawMenu(Program& p) {
 }  // namespace
 
 MenuDecision DecodeMenuKey(int k, bool graphDefined) {
-  constexpr Command kFKeys[] = {Command::DataFile,   Command::Caption, Command::KeyboardData,
-                                Command::Function,   Command::GraphSetup, Command::Save,
-                                Command::View,       Command::Shell,   Command::Plot,
+  constexpr Command kFKeys[] = {Command::DataFile, Command::Caption,    Command::KeyboardData,
+                                Command::Function, Command::GraphSetup, Command::Save,
+                                Command::View,     Command::Shell,      Command::Plot,
                                 Command::Quit};
   if (k >= scan::F1 && k <= scan::F10) return {kFKeys[k - scan::F1], false};
   if (k == scan::CtrlFn(1)) return {Command::DataSetList, false};
