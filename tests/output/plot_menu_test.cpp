@@ -238,7 +238,7 @@ TEST_F(FakePortPlot, PlotterLineIsSetAndAPortThatKeepsItsFormatIsShownUnderThePr
     if (keeps) d.keeps = CharacterFormat{8, 'N'}, d.modemLines = false;  // a pseudo-terminal
     ChoosePlotterOnCom1(keyboard);
     PlotMenuResult r = PlotMenu(session);
-    ASSERT_EQ(r.kind, plot_kind::PlotterOrFile);
+    ASSERT_EQ(r.kind, PlotKind::PlotterOrFile);
     EXPECT_EQ(TrimmedRow(10), std::string(33, ' ') + "Plotting . . .");
     if (keeps) {
       EXPECT_EQ(TrimmedRow(15), std::string(15, ' ') + "COM1 (/dev/fake) takes 8 data bits and no parity,");
