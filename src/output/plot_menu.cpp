@@ -153,7 +153,7 @@ struct Menu {
     std::string device = port + ":";
     if (port.starts_with("COM")) device += SerialLineSettings;
     PlotMenuResult r;
-    r.kind = plot_kind::PlotterOrFile;
+    r.kind = PlotKind::PlotterOrFile;
     std::string warning;
     r.channel = std::make_unique<PlotChannel>(OpenPlotterPort(
         s.machine.ports, device, PlotterPortPath(os, port), s.portTimeoutMs, &warning));

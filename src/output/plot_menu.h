@@ -28,10 +28,6 @@ enum class PlotKind {
   EpsTrimmed,
   Pcx,
 };
-// The plotter dialog still spells its kind this way; to go once that dialog is in its own file.
-namespace plot_kind {
-using enum PlotKind;
-}
 
 // The music macro played before the plotter is switched on (the shell parses it: pass
 // ParseMusic(PlotterTune) as PlotSession::plotterTune).

@@ -24,6 +24,13 @@ inline constexpr int AltF1 = 104;   // .. AltF10 = 113
 inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                      PgDn = 81, Ins = 82, Del = 83;
 inline constexpr int AltM = 50, AltH = 35;
+// The keys of the enhanced keyboard that the program only meets as prefixes or in the key test.
+inline constexpr int F11 = 133, F12 = 134, ShiftF11 = 135, ShiftF12 = 136, CtrlF11 = 137,
+                     CtrlF12 = 138, AltF11 = 139, AltF12 = 140;
+inline constexpr int ShiftTab = 15, CtrlAt = 3, AltBackspace = 14, AltEnter = 28, AltTab = 165;
+inline constexpr int AltMinus = 130, AltEquals = 131, AltLeftBracket = 26, AltRightBracket = 27,
+                     AltSemicolon = 39, AltQuote = 40, AltGrave = 41, AltBackslash = 43,
+                     AltComma = 51, AltPeriod = 52, AltSlash = 53;
 constexpr int Fn(int n) { return F1 + n - 1; }        // n = 1..10
 constexpr int ShiftFn(int n) { return ShiftF1 + n - 1; }
 constexpr int CtrlFn(int n) { return CtrlF1 + n - 1; }

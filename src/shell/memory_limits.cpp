@@ -73,19 +73,6 @@ void Refuse(Program& p, std::string_view message) {
   WaitKey(p);
 }
 
-// New sizes discard the graph: an unsaved one only when the user agrees, with the quit
-// command's warning.
-bool MayDiscard(Program& p) {
-  if (p.GraphSaved) return true;
-  TextScreen& t = p.machine.text;
-  ClearText(p);
-  t.Beep();
-  t.SetColour(p.colours.error, 0);
-  t.PrintAt(10, 20, "WARNING: present graph has not been saved");
-  t.SetColour(p.colours.prompt, 0);
-  t.PrintAt(13, 20, "Discard it for the new sizes? (y/n) ===> ");
-  return AskYesNo(t, p.machine.keyboard) == 'Y';
-}
 
 }  // namespace
 
@@ -126,7 +113,7 @@ void MemoryLimits(Program& p) {
     return;
   }
   if (newPoints == 0 && newLimits == 0) return;
-  if (!MayDiscard(p)) return;
+  if (!MayDiscardGraph(p, "Discard it for the new sizes? (y/n) ===> ")) return;
 
   Graph& g = p.graph;
   if (newPoints > 0) g.ResizePoints(newPoints);

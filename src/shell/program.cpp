@@ -379,17 +379,20 @@ void TemporaryShell(Program& p) {
   p.machine.front.Resume();
 }
 
-std::optional<int> Quit(Program& p) {
+bool MayDiscardGraph(Program& p, std::string_view question) {
+  if (p.GraphSaved) return true;
   TextScreen& t = p.machine.text;
-  if (!p.GraphSaved) {
-    ClearText(p);
-    t.Beep();
-    t.SetColour(p.colours.error, 0);
-    t.PrintAt(10, 20, "WARNING: present graph has not been saved");
-    t.SetColour(p.colours.prompt, 0);
-    t.PrintAt(13, 20, "Do you still want to quit? (y/n) ===> ");
-    if (AskYesNo(t, p.machine.keyboard) == 'N') return std::nullopt;
-  }
+  ClearText(p);
+  t.Beep();
+  t.SetColour(p.colours.error, 0);
+  t.PrintAt(10, 20, "WARNING: present graph has not been saved");
+  t.SetColour(p.colours.prompt, 0);
+  t.PrintAt(13, 20, question);
+  return AskYesNo(t, p.machine.keyboard) == 'Y';
+}
+
+std::optional<int> Quit(Program& p) {
+  if (!MayDiscardGraph(p, "Do you still want to quit? (y/n) ===> ")) return std::nullopt;
   Goodbye(p);
   return 0;
 }

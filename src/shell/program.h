@@ -2,6 +2,7 @@
 // The program: its state, the start-up, the command loop and the screen switch.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/colour_roles.h"
@@ -114,5 +115,7 @@ void ChangeAdapter(Program& p);             // 16
 void ClearText(Program& p);
 // Waits for one key.
 void WaitKey(Program& p);
+// True when the graph is saved, or the user answers Y to the unsaved-graph warning and question.
+bool MayDiscardGraph(Program& p, std::string_view question);
 
 }  // namespace velgra

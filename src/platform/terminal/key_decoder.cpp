@@ -14,9 +14,9 @@ constexpr std::size_t kMaxSequence = 64;
 constexpr std::size_t kMaxString = 512;
 
 // PC scan codes beyond the named ones in keys.h.
-constexpr int kF11 = 133, kF12 = 134, kShiftF11 = 135, kShiftF12 = 136, kCtrlF11 = 137,
-              kCtrlF12 = 138, kAltF11 = 139, kAltF12 = 140;
-constexpr int kShiftTab = 15, kCtrlAt = 3, kAltBackspace = 14, kAltEnter = 28, kAltTab = 165;
+using scan::F11, scan::F12, scan::ShiftF11, scan::ShiftF12, scan::CtrlF11, scan::CtrlF12,
+    scan::AltF11, scan::AltF12, scan::ShiftTab, scan::CtrlAt, scan::AltBackspace, scan::AltEnter,
+    scan::AltTab;
 
 enum class Base { None, F, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del, Begin };
 
@@ -69,10 +69,10 @@ std::optional<Key> PcKey(Base b, int fn, Mods m) {
     }
     if (fn == 11 || fn == 12) {
       int i = fn - 11;
-      if (m.alt) return Key::Ext(kAltF11 + i);
-      if (m.ctrl) return Key::Ext(kCtrlF11 + i);
-      if (m.shift) return Key::Ext(kShiftF11 + i);
-      return Key::Ext(kF11 + i);
+      if (m.alt) return Key::Ext(AltF11 + i);
+      if (m.ctrl) return Key::Ext(CtrlF11 + i);
+      if (m.shift) return Key::Ext(ShiftF11 + i);
+      return Key::Ext(F11 + i);
     }
     return std::nullopt;
   }
@@ -91,20 +91,20 @@ std::optional<Key> AltOf(const Key& k) {
   if (c >= '1' && c <= '9') return Key::Ext(scan::AltFn(c - '0'));
   if (c == '0') return Key::Ext(scan::AltFn(10));
   switch (c) {
-    case '-': return Key::Ext(130);
-    case '=': return Key::Ext(131);
-    case '[': return Key::Ext(26);
-    case ']': return Key::Ext(27);
-    case ';': return Key::Ext(39);
-    case '\'': return Key::Ext(40);
-    case '`': return Key::Ext(41);
-    case '\\': return Key::Ext(43);
-    case ',': return Key::Ext(51);
-    case '.': return Key::Ext(52);
-    case '/': return Key::Ext(53);
-    case keychar::Enter: return Key::Ext(kAltEnter);
-    case keychar::Backspace: return Key::Ext(kAltBackspace);
-    case keychar::Tab: return Key::Ext(kAltTab);
+    case '-': return Key::Ext(scan::AltMinus);
+    case '=': return Key::Ext(scan::AltEquals);
+    case '[': return Key::Ext(scan::AltLeftBracket);
+    case ']': return Key::Ext(scan::AltRightBracket);
+    case ';': return Key::Ext(scan::AltSemicolon);
+    case '\'': return Key::Ext(scan::AltQuote);
+    case '`': return Key::Ext(scan::AltGrave);
+    case '\\': return Key::Ext(scan::AltBackslash);
+    case ',': return Key::Ext(scan::AltComma);
+    case '.': return Key::Ext(scan::AltPeriod);
+    case '/': return Key::Ext(scan::AltSlash);
+    case keychar::Enter: return Key::Ext(AltEnter);
+    case keychar::Backspace: return Key::Ext(AltBackspace);
+    case keychar::Tab: return Key::Ext(AltTab);
     default: return std::nullopt;
   }
 }
@@ -112,7 +112,7 @@ std::optional<Key> AltOf(const Key& k) {
 // An ASCII byte on its own.
 Key AsciiKey(unsigned char c) {
   switch (c) {
-    case 0: return Key::Ext(kCtrlAt);
+    case 0: return Key::Ext(CtrlAt);
     case 8:
     case 127: return Key::Char(keychar::Backspace);
     case 10:
@@ -136,7 +136,7 @@ std::optional<Key> UnicodeKey(char32_t cp, bool latin1Meta) {
 std::optional<Key> CodepointKey(int cp, Mods m, bool latin1Meta) {
   if (cp < 0 || cp > 0x10FFFF) return std::nullopt;
   std::optional<Key> k;
-  if (cp == 9 && m.shift && !m.alt) return Key::Ext(kShiftTab);
+  if (cp == 9 && m.shift && !m.alt) return Key::Ext(ShiftTab);
   if (cp >= 'a' && cp <= 'z' && m.ctrl && !m.alt) return Key::Char(cp - 'a' + 1);
   if (cp >= 'a' && cp <= 'z' && m.shift) cp -= 32;
   if (cp >= 0xE000 && cp <= 0xF8FF) return std::nullopt;  // kitty's private codes for keys
@@ -279,7 +279,7 @@ Parsed DecodeCsi(std::string_view b, std::size_t length, const Csi& c, const Ctx
       fn = c.final - 'P' + 1;
       m = ModsOf(CursorMods(c));
       break;
-    case 'Z': return Done(b, length, K::Key, Key::Ext(kShiftTab));
+    case 'Z': return Done(b, length, K::Key, Key::Ext(ShiftTab));
     // rxvt: Shift with the cursor keys.
     case 'a': base = Base::Up; m.shift = true; break;
     case 'b': base = Base::Down; m.shift = true; break;
@@ -465,8 +465,8 @@ Parsed Parse(std::string_view b, const Ctx& cx) {
         else if (s >= scan::ShiftF1 && s < scan::ShiftF1 + 10) alt = Key::Ext(scan::AltFn(s - scan::ShiftF1 + 1));
         else if (s >= scan::CtrlF1 && s < scan::CtrlF1 + 10) alt = Key::Ext(scan::AltFn(s - scan::CtrlF1 + 1));
         else if (s >= scan::AltF1 && s < scan::AltF1 + 10) alt = k;
-        else if (s == kF11 || s == kShiftF11 || s == kCtrlF11) alt = Key::Ext(kAltF11);
-        else if (s == kF12 || s == kShiftF12 || s == kCtrlF12) alt = Key::Ext(kAltF12);
+        else if (s == F11 || s == ShiftF11 || s == CtrlF11) alt = Key::Ext(AltF11);
+        else if (s == F12 || s == ShiftF12 || s == CtrlF12) alt = Key::Ext(AltF12);
         else {
           for (Base nav : {Base::Up, Base::Down, Base::Left, Base::Right, Base::Home, Base::End,
                            Base::PgUp, Base::PgDn, Base::Ins, Base::Del}) {
@@ -538,10 +538,10 @@ void KeyDecoder::Emit(InputEvent event) {
     return;
   }
   Key& k = event.key;
-  if (k.extended && (k.code == kF11 || k.code == kF12)) {
+  if (k.extended && (k.code == F11 || k.code == F12)) {
     // F11 steps Ctrl, Alt, off; F12 steps Alt, Ctrl, off: either key reaches both.
-    const Sticky first = k.code == kF11 ? Sticky::Ctrl : Sticky::Alt;
-    const Sticky second = k.code == kF11 ? Sticky::Alt : Sticky::Ctrl;
+    const Sticky first = k.code == F11 ? Sticky::Ctrl : Sticky::Alt;
+    const Sticky second = k.code == F11 ? Sticky::Alt : Sticky::Ctrl;
     sticky_ = sticky_ == Sticky::None ? first : sticky_ == first ? second : Sticky::None;
     event.kind = InputEvent::Kind::Prefix;
     event.text = sticky_ == Sticky::Ctrl ? "Ctrl" : sticky_ == Sticky::Alt ? "Alt" : "";

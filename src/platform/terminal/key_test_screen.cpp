@@ -49,7 +49,7 @@ std::string DescribeEvent(const InputEvent& e) {
       return line(name, code, ReadableBytes(e.bytes));
     }
     case InputEvent::Kind::Prefix:
-      return line(e.key.code == 133 ? "F11" : "F12", "prefix", ReadableBytes(e.bytes),
+      return line(e.key.code == scan::F11 ? "F11" : "F12", "prefix", ReadableBytes(e.bytes),
                   e.text.empty()       ? "prefix off"
                   : e.text == "Ctrl" ? "next F-key or digit: Ctrl-F"
                                      : "next F-key or digit: Alt-F, letter: Alt");
@@ -74,12 +74,12 @@ bool KeyTestScreen::Take(const InputEvent& e) {
 }
 
 void KeyTestScreen::Draw(TextScreen& s) const {
-  s.SetColour(7, 0);
+  s.SetPlainColours();
   s.Clear();
   s.SetColour(15, 1);
   s.PrintAt(1, 1, std::string(80, ' '));
   s.PrintAt(1, 3, "VELGRA key test");
-  s.SetColour(7, 0);
+  s.SetPlainColours();
   PrintCut(s, 2, 1, "Each key shows as VELGRA reads it: name, code and the bytes the terminal sent.");
   s.SetColour(14, 0);
   std::string leave = "Press Esc three times in a row to leave.";
@@ -91,7 +91,7 @@ void KeyTestScreen::Draw(TextScreen& s) const {
   s.SetColour(8, 0);
   s.PrintAt(5, 1, std::string(80, '\xC4'));
   s.PrintAt(23, 1, std::string(80, '\xC4'));
-  s.SetColour(7, 0);
+  s.SetPlainColours();
   int row = kLogBottom - static_cast<int>(log_.size()) + 1;
   for (const std::string& line : log_) PrintCut(s, row++, 1, line);
   s.SetColour(10, 0);
