@@ -1,12 +1,14 @@
 #include "platform/font.h"
 
 #include <ft2build.h>
+#include <zlib.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "base/cp437.h"
 
@@ -25,14 +27,46 @@ struct FaceCloser {
 using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
 using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
 
+// The whole content of a font file, inflated when it is gzip-compressed (gzread passes other files
+// through as they are); false when it cannot be read whole. FreeType's own gzip stream starts
+// inflating again from the beginning on every backward seek, which costs more than the rest of a
+// session, so the file is inflated once here and the face made from memory.
+bool ReadWholeFile(const std::string& path, std::vector<FT_Byte>& data) {
+  gzFile in = gzopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  gzbuffer(in, 64 * 1024);
+  data.clear();
+  constexpr std::size_t kChunk = 256 * 1024;
+  bool ok = true;
+  for (;;) {
+    const std::size_t used = data.size();
+    data.resize(used + kChunk);
+    const int got = gzread(in, data.data() + used, static_cast<unsigned>(kChunk));
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    data.resize(used + static_cast<std::size_t>(got));
+    if (got == 0) break;
+  }
+  // A compressed stream cut short reads without error up to the cut; gzclose_r tells.
+  if (gzclose_r(in) != Z_OK) ok = false;
+  return ok && !data.empty();
+}
+
 // The glyphs of a bitmap font file for a cell, or false when the file cannot be read or its
 // glyphs do not fit the cell.
 bool ReadFontFile(const std::string& path, int cellHeight, BitmapFont& font) {
+  // Declared before the face: FreeType reads from it for as long as the face lives.
+  std::vector<FT_Byte> data;
+  if (!ReadWholeFile(path, data)) return false;
   FT_Library rawLib = nullptr;
   if (FT_Init_FreeType(&rawLib) != 0) return false;
   LibraryPtr lib(rawLib);
   FT_Face rawFace = nullptr;
-  if (FT_New_Face(lib.get(), path.c_str(), 0, &rawFace) != 0) return false;
+  if (FT_New_Memory_Face(lib.get(), data.data(), static_cast<FT_Long>(data.size()), 0, &rawFace) !=
+      0)
+    return false;
   FacePtr face(rawFace);
   if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) return false;
   if (face->num_fixed_sizes > 0) {
