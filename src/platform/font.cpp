@@ -36,18 +36,15 @@ bool ReadWholeFile(const std::string& path, std::vector<FT_Byte>& data) {
   if (in == nullptr) return false;
   gzbuffer(in, 64 * 1024);
   data.clear();
-  constexpr std::size_t kChunk = 256 * 1024;
+  std::vector<FT_Byte> chunk(64 * 1024);
   bool ok = true;
   for (;;) {
-    const std::size_t used = data.size();
-    data.resize(used + kChunk);
-    const int got = gzread(in, data.data() + used, static_cast<unsigned>(kChunk));
-    if (got < 0) {
-      ok = false;
+    const int got = gzread(in, chunk.data(), static_cast<unsigned>(chunk.size()));
+    if (got <= 0) {
+      ok = got == 0;
       break;
     }
-    data.resize(used + static_cast<std::size_t>(got));
-    if (got == 0) break;
+    data.insert(data.end(), chunk.begin(), chunk.begin() + got);
   }
   // A compressed stream cut short reads without error up to the cut; gzclose_r tells.
   if (gzclose_r(in) != Z_OK) ok = false;

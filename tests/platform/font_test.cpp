@@ -1,10 +1,14 @@
 #include "platform/font.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <bit>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -13,6 +17,24 @@ namespace {
 
 constexpr const char* kTerminus14 = "/usr/share/fonts/X11/misc/ter-u14n_unicode.pcf.gz";
 constexpr const char* kTerminus16 = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz";
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Inflated(const std::string& path) {
+  gzFile in = gzopen(path.c_str(), "rb");
+  std::string out;
+  char buf[4096];
+  for (int got; in != nullptr && (got = gzread(in, buf, sizeof buf)) > 0;) out.append(buf, got);
+  if (in != nullptr) gzclose(in);
+  return out;
+}
 
 std::vector<std::uint8_t> GlyphRows(const BitmapFont& f, int code) {
   const std::uint8_t* g = f.Glyph(static_cast<std::uint8_t>(code));
@@ -140,6 +162,36 @@ TEST(CellFonts, AFileThatIsNotAFontFallsBack) {
   EXPECT_FALSE(f.fromFile);
   EXPECT_EQ(f.rows, StretchedFont8x8(19).rows);
   std::remove(path.c_str());
+}
+
+// The file is inflated by us and the face made from memory; a plain copy of the same font must give
+// the same glyphs, and a compressed file cut short must not pass for a font.
+TEST(CellFonts, CompressedAndPlainFilesGiveTheSameGlyphsAndACutFileFallsBack) {
+  if (!std::filesystem::exists(kTerminus14) || !std::filesystem::exists(kTerminus16))
+    GTEST_SKIP() << "xfonts-terminus is not installed";
+  const std::string dir = ::testing::TempDir();
+  for (auto [path, cell] : {std::pair{kTerminus14, 14}, std::pair{kTerminus16, 19}}) {
+    const BitmapFont packed = LoadCellFont(path, cell);
+    ASSERT_TRUE(packed.fromFile) << path;
+    EXPECT_EQ(packed.rows, FontForCell(cell).rows) << path;
+
+    const std::string plain = dir + "/plain.pcf";
+    const std::string pcf = Inflated(path);
+    ASSERT_GT(pcf.size(), FileBytes(path).size()) << path;
+    WriteFile(plain, pcf);
+    const BitmapFont fromPlain = LoadCellFont(plain, cell);
+    EXPECT_TRUE(fromPlain.fromFile) << path;
+    EXPECT_EQ(fromPlain.rows, packed.rows) << path;
+
+    const std::string cut = dir + "/cut.pcf.gz";
+    const std::string gz = FileBytes(path);
+    WriteFile(cut, gz.substr(0, gz.size() / 2));
+    const BitmapFont fromCut = LoadCellFont(cut, cell);
+    EXPECT_FALSE(fromCut.fromFile) << path;
+    EXPECT_EQ(fromCut.rows, StretchedFont8x8(cell).rows) << path;
+    std::remove(plain.c_str());
+    std::remove(cut.c_str());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// Reading the installed screen fonts: what the first text on a graph screen costs a session, once
+// for each cell height (EGA 14 rows, VGA 19). Target: under 1 ms a font.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "platform/font.h"
+
+namespace {
+
+constexpr const char* kTerminus14 = "/usr/share/fonts/X11/misc/ter-u14n_unicode.pcf.gz";
+constexpr const char* kTerminus16 = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz";
+
+void Load(benchmark::State& state, const char* path, int cellHeight) {
+  if (!std::filesystem::exists(path)) {
+    state.SkipWithError("xfonts-terminus is not installed");
+    return;
+  }
+  for (auto _ : state) {
+    velgra::BitmapFont font = velgra::LoadCellFont(path, cellHeight);
+    if (!font.fromFile) {
+      state.SkipWithError("the font file was not read");
+      break;
+    }
+    benchmark::DoNotOptimize(font.rows.data());
+  }
+}
+
+void BM_LoadTerminus14ForEga(benchmark::State& state) { Load(state, kTerminus14, 14); }
+void BM_LoadTerminus16ForVga(benchmark::State& state) { Load(state, kTerminus16, 19); }
+
+BENCHMARK(BM_LoadTerminus14ForEga)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadTerminus16ForVga)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
