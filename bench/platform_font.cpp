@@ -1,5 +1,6 @@
 // Reading the installed screen fonts: what the first text on a graph screen costs a session, once
-// for each cell height (EGA 14 rows, VGA 19). Target: under 1 ms a font.
+// for each cell height (EGA 14 rows, VGA 19). Target: under 1.5 ms a font (it was 9 ms when
+// FreeType inflated the compressed file itself).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
