@@ -149,10 +149,12 @@ class DataLines {
       : reader_(std::move(reader)), fault_(fault) {}
 
   Result Next(std::string& line) {
-    if (reader_->AtEnd()) return End;
     ++number_;
     try {
-      line = reader_->ReadLine();
+      if (!reader_->NextLine(line)) {
+        --number_;
+        return End;
+      }
     } catch (const std::bad_alloc&) {
       return Refuse("the line is too long to be read");
     } catch (const std::length_error&) {
