@@ -1,4 +1,4 @@
-// Reading a 16000-line data file into the graph, in each layout. Target: at most 10 ms a read of
+// Reading a 16000-line data file into the graph, in each layout. Target: at most 2 ms a read of
 // the x,y file (columns 1,2).
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,8 @@ class BenchOs : public PosixOs {
 
 void Read(benchmark::State& state, const char* file, int xColumn, int yColumn, const char* structure) {
   BenchOs os;
-  Graph graph{GraphLimits{.MaxPoints = kLines, .MaxLimits = kLines}};
+  // Every set takes two entries beside its points.
+  Graph graph{GraphLimits{.MaxPoints = kLines + 2, .MaxLimits = kLines}};
   TextScreen screen;
   ColourRoles colours;
   for (auto _ : state) {

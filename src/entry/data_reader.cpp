@@ -1,11 +1,13 @@
 #include "entry/data_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <tuple>
 #include <string>
 #include <utility>
@@ -39,10 +41,67 @@ bool IsDataLine(std::string_view line) {
   return false;
 }
 
-bool IsNumber(std::string_view token, float& value) {
+bool CheckedNumber(std::string_view token, float& value) {
   const NumberCheck c = CheckNumber(token);
   value = c.value;
   return c.status > 0;
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The usual form, [sign] digits [. digits] [E [sign] digits] with a digit in the mantissa, is read
+// in place; everything else goes to CheckNumber. Both take the value as a double first and round
+// that to float, and both refuse numbers of more than 37 or less than -38 decades.
+bool IsNumber(std::string_view token, float& value) {
+  const char* const end = token.data() + token.size();
+  const char* q = token.data();
+  bool negative = false;
+  if (q != end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+  const char* const unsignedStart = q;
+  while (q != end && IsDigit(*q)) ++q;
+  std::ptrdiff_t mantissaDigits = q - unsignedStart;
+  if (q != end && *q == '.') {
+    const char* const fraction = ++q;
+    while (q != end && IsDigit(*q)) ++q;
+    mantissaDigits += q - fraction;
+  }
+  if (mantissaDigits == 0) return CheckedNumber(token, value);
+  const char* const mantissaEnd = q;
+  bool exponent = false;
+  int power = 0;
+  if (q != end && (*q == 'e' || *q == 'E')) {
+    exponent = true;
+    ++q;
+    bool negativePower = false;
+    if (q != end && (*q == '+' || *q == '-')) negativePower = *q++ == '-';
+    const char* const powerDigits = q;
+    while (q != end && IsDigit(*q) && q - powerDigits < 6) power = power * 10 + (*q++ - '0');
+    if (q == powerDigits) return CheckedNumber(token, value);
+    if (negativePower) power = -power;
+  }
+  if (q != end) return CheckedNumber(token, value);
+
+  double v = 0;
+  if (exponent) {
+    double m = 0;
+    const auto [mEnd, mError] = std::from_chars(unsignedStart, mantissaEnd, m);
+    if (mError != std::errc{} || mEnd != mantissaEnd) return CheckedNumber(token, value);
+    const double decade = (m == 0 ? 0.0 : std::floor(std::log10(m))) + power;
+    if (decade < -38 || decade > 37) {
+      value = 0;
+      return false;
+    }
+  }
+  const auto [vEnd, vError] = std::from_chars(unsignedStart, end, v);
+  if (vError != std::errc{} || vEnd != end) return CheckedNumber(token, value);
+  if (negative) v = -v;
+  const float single = v == 0 ? 0.0f : static_cast<float>(v);  // "-0" is 0, not -0
+  if (!std::isfinite(single)) {
+    value = 0;
+    return false;
+  }
+  value = single;
+  return true;
 }
 
 // The position of the first blank or "(" in text, npos when there is neither.
@@ -90,10 +149,12 @@ class DataLines {
       : reader_(std::move(reader)), fault_(fault) {}
 
   Result Next(std::string& line) {
-    if (reader_->AtEnd()) return End;
     ++number_;
     try {
-      line = reader_->ReadLine();
+      if (!reader_->NextLine(line)) {
+        --number_;
+        return End;
+      }
     } catch (const std::bad_alloc&) {
       return Refuse("the line is too long to be read");
     } catch (const std::length_error&) {

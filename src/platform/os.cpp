@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "base/runtime_error.h"
 
@@ -21,44 +23,60 @@ extern char** environ;
 namespace velgra {
 namespace {
 
+// Reads in blocks: a getc a character made long files slow.
 class FileReader : public TextReader {
  public:
-  FileReader(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
+  FileReader(std::FILE* f, std::string path)
+      : f_(f), path_(std::move(path)), block_(std::make_unique<char[]>(BlockSize)) {}
   ~FileReader() override { std::fclose(f_); }
 
-  bool AtEnd() override {
-    int c = std::getc(f_);
-    if (c == EOF) {
-      CheckError();
-      return true;
-    }
-    std::ungetc(c, f_);
-    return false;
-  }
+  bool AtEnd() override { return !Fill(); }
 
   std::string ReadLine() override {
     std::string line;
-    int c = std::getc(f_);
-    if (c == EOF) {
-      CheckError();
-      throw RuntimeError(errc::InputPastEnd, path_);
-    }
-    while (c != EOF && c != '\n') {
-      // Past the cap the rest of the line is dropped, so a file without line ends cannot eat memory.
-      if (line.size() < MaxLineLength) line += static_cast<char>(c);
-      c = std::getc(f_);
-    }
-    CheckError();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!NextLine(line)) throw RuntimeError(errc::InputPastEnd, path_);
     return line;
   }
 
+  bool NextLine(std::string& line) override {
+    if (!Fill()) return false;
+    line.clear();
+    for (;;) {
+      const char* const from = block_.get() + pos_;
+      const std::size_t left = end_ - pos_;
+      const char* const lf = static_cast<const char*>(std::memchr(from, '\n', left));
+      const std::size_t take = lf ? static_cast<std::size_t>(lf - from) : left;
+      // Past the cap the rest of the line is dropped, so a file without line ends cannot eat memory.
+      if (line.size() < MaxLineLength) line.append(from, std::min(take, MaxLineLength - line.size()));
+      pos_ += take;
+      if (lf) {
+        ++pos_;
+        break;
+      }
+      if (!Fill()) break;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+
  private:
+  static constexpr std::size_t BlockSize = 1 << 16;
+
+  // A block with unread characters, false at the end of the file.
+  bool Fill() {
+    if (pos_ < end_) return true;
+    pos_ = 0;
+    end_ = std::fread(block_.get(), 1, BlockSize, f_);
+    if (end_ < BlockSize) CheckError();
+    return end_ > 0;
+  }
   void CheckError() {
     if (std::ferror(f_)) ThrowErrno(errno ? errno : EIO, path_);
   }
   std::FILE* f_;
   std::string path_;
+  std::unique_ptr<char[]> block_;
+  std::size_t pos_ = 0, end_ = 0;
 };
 
 class FileWriter : public TextWriter {

@@ -16,6 +16,12 @@ class TextReader {
   // The next line without its line end, at most MaxLineLength characters (the rest of a longer
   // line is dropped); past the end throws RuntimeError 62.
   virtual std::string ReadLine() = 0;
+  // As ReadLine into `line`, whose storage is reused; false at the end instead of throwing.
+  virtual bool NextLine(std::string& line) {
+    if (AtEnd()) return false;
+    line = ReadLine();
+    return true;
+  }
   static constexpr std::size_t MaxLineLength = 1 << 20;
 };
 

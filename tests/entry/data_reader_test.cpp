@@ -5,12 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "forms/field_editor.h"
 #include "model/graph_file.h"
 
 namespace velgra {
@@ -429,6 +435,110 @@ TEST(ParseNumberLine, SplitsAndChecks) {
     if (c.bad) continue;
     EXPECT_EQ(r.count, c.count) << c.line;
     for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_FLOAT_EQ(v[i + 1], c.values[i]) << c.line;
+  }
+}
+
+// The bits of a float: -0 and 0 differ, as do neighbouring values.
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// One token per line: what the splitter accepts and the value it keeps.
+TEST(ParseNumberLine, BorderlineTokens) {
+  struct Case {
+    std::string token;
+    bool accepted;
+    float value = 0;
+  };
+  const std::string tiny = "0." + std::string(50, '0') + "1";
+  const std::vector<Case> cases = {
+      {"1d3", false},
+      {"1E", true, 1},
+      {"1e+", true, 1},
+      {".5", true, 0.5f},
+      {"5.", true, 5},
+      {"-.5e-3", true, -0.5e-3f},
+      {"+3", true, 3},
+      {"-0", true, 0},   // a positive zero
+      {"-", true, 0},
+      {"+", true, 0},
+      {".", true, 0},
+      {".E5", true, 0},
+      {"E5", false},
+      {"1.2.3", false},
+      {"0x10", false},
+      {"inf", false},
+      {"nan", false},
+      {"--1", false},
+      {"+-1", false},
+      {"1-", false},
+      {"1e--5", false},
+      {"1e5e", false},
+      {"1e5.5", true, 1e5f},  // a point after the exponent: the exponent's digits before it count
+      {"1e.5", true, 1},
+      {"1e37", true, 1e37f},
+      {"9.9e37", true, 9.9e37f},
+      {"1e38", false},
+      {"100e-40", true, 1e-38f},
+      {"1e-38", true, 1e-38f},
+      {"1e-39", false},
+      {"0.01e-37", false},
+      {"1e-60", false},
+      {tiny, true, 0},
+      {"-" + tiny, true, -0.0f},  // too small for a float, keeps its sign
+      {std::string(42, '1'), false},
+      {"16777217", true, 16777216},
+      // just above the float halfway between 1 and the next: the double rounds to the halfway
+      // point, the float then to even
+      {"1.0000000596046447753906250001", true, 1},
+      {"1e00005", true, 1e5f},
+  };
+  for (const Case& c : cases) {
+    LineNumbers v{};
+    const SplitLine r = ParseNumberLine(c.token, 1, v);
+    EXPECT_EQ(!r.bad, c.accepted) << c.token;
+    if (c.accepted) {
+      EXPECT_EQ(Bits(v[1]), Bits(c.value)) << c.token << " read as " << v[1];
+    }
+  }
+}
+
+// The splitter and the strict number check of the forms take the same numbers to the same value.
+TEST(ParseNumberLine, AgreesWithTheNumberCheck) {
+  std::mt19937 random(12);
+  std::vector<std::string> tokens;
+  const std::string alphabet = "0123456789012345678901234567890123456789..eE+-x";
+  for (int i = 0; i < 20000; ++i) {
+    std::string t(1 + random() % 12, ' ');
+    for (char& ch : t) ch = alphabet[random() % alphabet.size()];
+    tokens.push_back(t);
+  }
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> decade(-45, 45), digits(1, 20);
+  char buf[64];
+  for (int i = 0; i < 20000; ++i) {
+    const double x = mantissa(random) * std::pow(10.0, decade(random));
+    const char* format = i % 3 == 0 ? "%.*e" : i % 3 == 1 ? "%.*g" : "%.*f";
+    std::snprintf(buf, sizeof buf, format, i % 3 == 2 ? digits(random) % 8 : digits(random), x);
+    tokens.push_back(buf);
+  }
+  for (const std::string& t : tokens) {
+    LineNumbers v{};
+    const SplitLine r = ParseNumberLine(t, 1, v);
+    const NumberCheck c = CheckNumber(t);
+    ASSERT_EQ(!r.bad, c.status > 0) << t;
+    if (!r.bad) {
+      ASSERT_EQ(Bits(v[1]), Bits(c.value)) << t;
+    }
+  }
+}
+
+TEST(ParseNumberLine, SeparatorsAroundTheNumbers) {
+  for (const char* line : {",1,2,", "\t1\t2\t", " ,1 ,\t2, ", "1,2 ,,"}) {
+    LineNumbers v{};
+    const SplitLine r = ParseNumberLine(line, 0, v);
+    EXPECT_FALSE(r.bad) << line;
+    EXPECT_EQ(r.count, 2) << line;
+    EXPECT_EQ(v[1], 1) << line;
+    EXPECT_EQ(v[2], 2) << line;
   }
 }
 

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "platform/os.h"
@@ -128,6 +131,46 @@ TEST_F(OsTest, OnlyRegularFilesAreReadAndLongLinesAreCapped) {
   auto r = os_.OpenRead(dir_ + "long.txt");
   EXPECT_EQ(r->ReadLine().size(), TextReader::MaxLineLength);
   EXPECT_EQ(r->ReadLine(), "next");
+}
+
+// Lines of every length and both line ends, read by blocks: a CR LF split between two blocks, a
+// line across several blocks, a lone CR inside a line, an empty last line and one without an end.
+TEST_F(OsTest, ReadsLinesAcrossBlockBoundaries) {
+  std::vector<std::string> lines = {std::string((1 << 16) - 1, 'a'), "", std::string(70000, 'b')};
+  std::mt19937 random(5);
+  for (int i = 0; i < 3000; ++i) {
+    std::string line(random() % 200, 'c');
+    for (char& ch : line) ch = static_cast<char>('0' + random() % 40);
+    if (i % 97 == 0 && !line.empty()) line[line.size() / 2] = '\r';
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  lines.push_back("last");
+  std::string content;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    content += lines[i] + (i + 1 == lines.size() ? "" : i % 3 == 0 ? "\r\n" : "\n");
+  std::ofstream(dir_ + "blocks.txt", std::ios::binary) << content;
+
+  auto r = os_.OpenRead(dir_ + "blocks.txt");
+  std::string line = "left over";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % 2 == 0) {
+      ASSERT_TRUE(r->NextLine(line)) << i;
+    } else {
+      ASSERT_FALSE(r->AtEnd()) << i;
+      line = r->ReadLine();
+    }
+    ASSERT_EQ(line, lines[i]) << i;
+  }
+  EXPECT_TRUE(r->AtEnd());
+  EXPECT_FALSE(r->NextLine(line));
+  EXPECT_EQ(CodeOf([&] { r->ReadLine(); }), errc::InputPastEnd);
+
+  std::ofstream(dir_ + "lf.txt", std::ios::binary) << "one\r\n";
+  auto ended = os_.OpenRead(dir_ + "lf.txt");
+  EXPECT_TRUE(ended->NextLine(line));
+  EXPECT_EQ(line, "one");
+  EXPECT_TRUE(ended->AtEnd());  // a line end closing the file starts no empty line
 }
 
 }  // namespace
