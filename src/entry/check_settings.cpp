@@ -73,8 +73,8 @@ int CheckSettings(TextScreen& screen, Keyboard& keyboard, const ColourRoles& col
     ++errors;
     graphDefined = false;
   };
-  const bool xLinear = s.xAxisType != 2;
-  const bool yLinear = s.yAxisType != 2;
+  const bool xLinear = !IsLogAxis(s.xAxisType);
+  const bool yLinear = !IsLogAxis(s.yAxisType);
 
   // Each test is written to fail on a NaN too, so nothing unusable from a file slips through.
   report(!IsAxisOrdered(s.xMin, s.xMax), 30, "ERROR:  xmin =< xmax");

@@ -19,8 +19,27 @@ namespace {
 constexpr char kDoubleLine = static_cast<char>(205);
 constexpr char kUpArrow = static_cast<char>(24);
 
-constexpr int kGridField = 30;
-constexpr int kFirstLabelField = 14, kLastLabelField = 29;
+// The form's field numbers, which are also its help topics. The grid question came last, so it
+// is numbered last although it is edited third.
+namespace field {
+constexpr int FrameWidth = 1, FrameHeight = 2;
+constexpr int FramePen = 3, TicsPen = 4;
+constexpr int XAxisType = 5, YAxisType = 6;
+constexpr int XMin = 7, XMax = 8, XInc = 9;
+constexpr int YMin = 10, YMax = 11, YInc = 12;
+constexpr int LabelChoice = 13;
+// The label part, shown only when LabelChoice is Y.
+constexpr int XTicFigures = 14, XLabelStep = 15, YTicFigures = 16, YLabelStep = 17;
+constexpr int ScalesPen = 18, AxisLabelsPen = 19, TopTitlePen = 20, BottomTitlePen = 21;
+constexpr int ScaleSize = 22, AxisSize = 23, TopSize = 24, BottomSize = 25;
+constexpr int XLabel = 26, YLabel = 27, TopTitle = 28, BottomTitle = 29;
+constexpr int Grid = 30;
+constexpr int FirstLabelPart = XTicFigures, LastLabelPart = BottomTitle;
+}  // namespace field
+
+constexpr bool IsRangeField(int n) { return n >= field::XMin && n <= field::YInc; }
+constexpr bool IsSizeField(int n) { return n >= field::ScaleSize && n <= field::BottomSize; }
+constexpr bool IsLabelField(int n) { return n >= field::XLabel && n <= field::BottomTitle; }
 
 // Row, column, width and edit mode of fields 1 to 30 (index 0 unused).
 constexpr std::array<FormField, 31> kFields = [] {
@@ -28,47 +47,54 @@ constexpr std::array<FormField, 31> kFields = [] {
   auto set = [&](int n, int row, int column, int width, int mode) {
     f[n] = FormField{row, column, width, mode, true};
   };
-  set(1, 3, 36, 4, NumericMode);
-  set(2, 3, 49, 4, NumericMode);
-  set(30, 3, 68, 1, UpperMode);
-  set(3, 4, 49, 1, NumericMode);
-  set(4, 4, 68, 1, NumericMode);
-  set(5, 5, 49, 1, NumericMode);
-  set(6, 5, 68, 1, NumericMode);
-  set(7, 6, 31, 10, NumericMode);
-  set(8, 6, 49, 10, NumericMode);
-  set(9, 6, 68, 10, NumericMode);
-  set(10, 7, 31, 10, NumericMode);
-  set(11, 7, 49, 10, NumericMode);
-  set(12, 7, 68, 10, NumericMode);
-  set(13, 9, 60, 1, UpperMode);
-  set(14, 10, 21, 1, NumericMode);
-  set(15, 10, 39, 2, NumericMode);
-  set(16, 10, 52, 1, NumericMode);
-  set(17, 10, 70, 2, NumericMode);
-  set(18, 11, 35, 1, NumericMode);
-  set(19, 11, 45, 1, NumericMode);
-  set(20, 11, 60, 1, NumericMode);
-  set(21, 11, 75, 1, NumericMode);
-  set(22, 13, 12, 12, TextMode);
-  set(23, 13, 31, 12, TextMode);
-  set(24, 13, 49, 12, TextMode);
-  set(25, 13, 67, 12, TextMode);
-  for (int n = 26; n <= 29; ++n) set(n, 14 + (n - 26), 14, 65, TextMode);
+  set(field::FrameWidth, 3, 36, 4, NumericMode);
+  set(field::FrameHeight, 3, 49, 4, NumericMode);
+  set(field::Grid, 3, 68, 1, UpperMode);
+  set(field::FramePen, 4, 49, 1, NumericMode);
+  set(field::TicsPen, 4, 68, 1, NumericMode);
+  set(field::XAxisType, 5, 49, 1, NumericMode);
+  set(field::YAxisType, 5, 68, 1, NumericMode);
+  set(field::XMin, 6, 31, 10, NumericMode);
+  set(field::XMax, 6, 49, 10, NumericMode);
+  set(field::XInc, 6, 68, 10, NumericMode);
+  set(field::YMin, 7, 31, 10, NumericMode);
+  set(field::YMax, 7, 49, 10, NumericMode);
+  set(field::YInc, 7, 68, 10, NumericMode);
+  set(field::LabelChoice, 9, 60, 1, UpperMode);
+  set(field::XTicFigures, 10, 21, 1, NumericMode);
+  set(field::XLabelStep, 10, 39, 2, NumericMode);
+  set(field::YTicFigures, 10, 52, 1, NumericMode);
+  set(field::YLabelStep, 10, 70, 2, NumericMode);
+  set(field::ScalesPen, 11, 35, 1, NumericMode);
+  set(field::AxisLabelsPen, 11, 45, 1, NumericMode);
+  set(field::TopTitlePen, 11, 60, 1, NumericMode);
+  set(field::BottomTitlePen, 11, 75, 1, NumericMode);
+  set(field::ScaleSize, 13, 12, 12, TextMode);
+  set(field::AxisSize, 13, 31, 12, TextMode);
+  set(field::TopSize, 13, 49, 12, TextMode);
+  set(field::BottomSize, 13, 67, 12, TextMode);
+  for (int n = field::XLabel; n <= field::BottomTitle; ++n)
+    set(n, 14 + (n - field::XLabel), 14, 65, TextMode);
   return f;
 }();
 
 // The order of Enter and Down; Up walks it backwards, and both wrap round.
-constexpr std::array<int, 30> kOrder = {1,  2,  30, 3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                        15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+constexpr std::array<int, 30> kOrder = {
+    field::FrameWidth,  field::FrameHeight,    field::Grid,        field::FramePen,
+    field::TicsPen,     field::XAxisType,      field::YAxisType,   field::XMin,
+    field::XMax,        field::XInc,           field::YMin,        field::YMax,
+    field::YInc,        field::LabelChoice,    field::XTicFigures, field::XLabelStep,
+    field::YTicFigures, field::YLabelStep,     field::ScalesPen,   field::AxisLabelsPen,
+    field::TopTitlePen, field::BottomTitlePen, field::ScaleSize,   field::AxisSize,
+    field::TopSize,     field::BottomSize,     field::XLabel,      field::YLabel,
+    field::TopTitle,    field::BottomTitle};
 
-bool Logarithmic(std::int16_t axisType) { return axisType == 2; }
 bool LabelPartShown(const GraphSetup& s) { return s.labelChoice == "Y"; }
 
 bool FieldExists(const GraphSetup& s, int n) {
-  if (n == 9) return !Logarithmic(s.xAxisType);
-  if (n == 12) return !Logarithmic(s.yAxisType);
-  if (n >= kFirstLabelField && n <= kLastLabelField) return LabelPartShown(s);
+  if (n == field::XInc) return !IsLogAxis(s.xAxisType);
+  if (n == field::YInc) return !IsLogAxis(s.yAxisType);
+  if (n >= field::FirstLabelPart && n <= field::LastLabelPart) return LabelPartShown(s);
   return true;
 }
 
@@ -81,7 +107,7 @@ int NextField(const GraphSetup& s, int n, int direction) {
   return kOrder[static_cast<std::size_t>(i)];
 }
 
-// The character size of the labels and titles edited in fields 22 to 25.
+// The character size of the labels and titles edited in the size fields.
 struct SizeRef {
   float& width;
   float& height;
@@ -89,18 +115,18 @@ struct SizeRef {
 };
 SizeRef SizeOf(GraphSetup& s, int n) {
   switch (n) {
-    case 22: return {s.scaleCharWidth, s.scaleCharHeight, s.scaleSizeText};
-    case 23: return {s.axisCharWidth, s.axisCharHeight, s.axisSizeText};
-    case 24: return {s.topCharWidth, s.topCharHeight, s.topSizeText};
+    case field::ScaleSize: return {s.scaleCharWidth, s.scaleCharHeight, s.scaleSizeText};
+    case field::AxisSize: return {s.axisCharWidth, s.axisCharHeight, s.axisSizeText};
+    case field::TopSize: return {s.topCharWidth, s.topCharHeight, s.topSizeText};
     default: return {s.bottomCharWidth, s.bottomCharHeight, s.bottomSizeText};
   }
 }
 
 std::string& LabelOf(GraphSetup& s, int n) {
   switch (n) {
-    case 26: return s.xLabel;
-    case 27: return s.yLabel;
-    case 28: return s.topTitle;
+    case field::XLabel: return s.xLabel;
+    case field::YLabel: return s.yLabel;
+    case field::TopTitle: return s.topTitle;
     default: return s.bottomTitle;
   }
 }
@@ -108,16 +134,19 @@ std::string& LabelOf(GraphSetup& s, int n) {
 // The pen table entry of a pen field.
 int PenRole(int n) {
   switch (n) {
-    case 3: return pen_role::Frame;
-    case 4: return pen_role::Tics;
-    case 18: return pen_role::Scales;
-    case 19: return pen_role::AxisLabels;
-    case 20: return pen_role::TopTitle;
+    case field::FramePen: return pen_role::Frame;
+    case field::TicsPen: return pen_role::Tics;
+    case field::ScalesPen: return pen_role::Scales;
+    case field::AxisLabelsPen: return pen_role::AxisLabels;
+    case field::TopTitlePen: return pen_role::TopTitle;
     default: return pen_role::BottomTitle;
   }
 }
 
-bool IsPenField(int n) { return n == 3 || n == 4 || (n >= 18 && n <= 21); }
+bool IsPenField(int n) {
+  return n == field::FramePen || n == field::TicsPen ||
+         (n >= field::ScalesPen && n <= field::BottomTitlePen);
+}
 
 // Every setting the form can change, so that F10 can put them all back.
 void CopyFormFields(GraphSetup& to, const GraphSetup& from) {
@@ -176,20 +205,20 @@ class SettingsForm {
     loop.field = [](int n) { return kFields[static_cast<std::size_t>(n)]; };
     loop.next = [this](int n, int direction) { return NextField(s_, n, direction); };
     loop.enter = [this](int n) {
-      if (n >= 26 && n <= 29) ShowLengthMark(n);
+      if (IsLabelField(n)) ShowLengthMark(n);
       return n;
     };
     loop.leave = [this](int n) {
-      if (n >= 26 && n <= 29) HideLengthMark(n);
+      if (IsLabelField(n)) HideLengthMark(n);
     };
     loop.check = [this](int n, const std::string& text) { return Check(n, text); };
     loop.help = [this](int n) { HelpGraphTopic(screen_, keyboard_, n); };
     loop.extraEndKey = [](int, int scanCode) { return scanCode == scan::F2; };
     loop.checkBeforeExtraEnd = true;
 
-    const FieldLoopResult result = RunFieldLoop(screen_, keyboard_, colours_, loop, 1);
+    const FieldLoopResult result = RunFieldLoop(screen_, keyboard_, colours_, loop, field::FrameWidth);
     if (result.endKey == scan::F10) CopyFormFields(s_, entry);
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     return result.endKey;
   }
 
@@ -218,7 +247,7 @@ class SettingsForm {
   }
 
   void DrawForm() {
-    screen_.SetColour(7, 0);
+    screen_.SetPlainColours();
     screen_.Clear();
     screen_.SetColour(colours_.heading, 0);
     screen_.PrintAt(1, 1,
@@ -235,20 +264,20 @@ class SettingsForm {
     Prompt(7, 44, "ymax ");
     Prompt(9, 1, " Include axis labels and plot titles? (y/n) ");
 
-    InputSize(1, s_.frameWidth);
-    InputSize(2, s_.frameHeight);
-    InputText(kGridField, s_.gridChoice);
-    InputInteger(3, s_.pens[pen_role::Frame]);
-    InputInteger(4, s_.pens[pen_role::Tics]);
-    InputInteger(5, s_.xAxisType);
-    InputInteger(6, s_.yAxisType);
-    InputText(7, s_.xMinText);
-    InputText(8, s_.xMaxText);
-    InputText(10, s_.yMinText);
-    InputText(11, s_.yMaxText);
+    InputSize(field::FrameWidth, s_.frameWidth);
+    InputSize(field::FrameHeight, s_.frameHeight);
+    InputText(field::Grid, s_.gridChoice);
+    InputInteger(field::FramePen, s_.pens[pen_role::Frame]);
+    InputInteger(field::TicsPen, s_.pens[pen_role::Tics]);
+    InputInteger(field::XAxisType, s_.xAxisType);
+    InputInteger(field::YAxisType, s_.yAxisType);
+    InputText(field::XMin, s_.xMinText);
+    InputText(field::XMax, s_.xMaxText);
+    InputText(field::YMin, s_.yMinText);
+    InputText(field::YMax, s_.yMaxText);
     ShowIncrement(true);
     ShowIncrement(false);
-    InputText(13, s_.labelChoice);
+    InputText(field::LabelChoice, s_.labelChoice);
     if (LabelPartShown(s_)) DrawLabelPart();
 
     screen_.SetColour(colours_.heading, 0);
@@ -265,9 +294,9 @@ class SettingsForm {
   // The increment's label and value exist only on a linear axis.
   void ShowIncrement(bool xAxis) {
     const int row = xAxis ? 6 : 7;
-    if (!Logarithmic(xAxis ? s_.xAxisType : s_.yAxisType)) {
+    if (!IsLogAxis(xAxis ? s_.xAxisType : s_.yAxisType)) {
       Prompt(row, 63, xAxis ? "xinc " : "yinc ");
-      InputText(xAxis ? 9 : 12, xAxis ? s_.xIncText : s_.yIncText);
+      InputText(xAxis ? field::XInc : field::YInc, xAxis ? s_.xIncText : s_.yIncText);
     } else {
       // Up to the end of the increment field, so no digit of a long increment is left behind.
       Prompt(row, 63, std::string(15, ' '));
@@ -277,7 +306,7 @@ class SettingsForm {
   void DrawLabelRow(int row) {
     static constexpr std::array<std::string_view, 4> kNames = {" X-label:    ", " Y-label:    ",
                                                                " Top Title : ", " Bot. Title: "};
-    const int n = 26 + (row - 14);
+    const int n = field::XLabel + (row - 14);
     Prompt(row, 1, kNames[static_cast<std::size_t>(row - 14)]);
     InputText(n, LabelOf(s_, n));
   }
@@ -298,12 +327,13 @@ class SettingsForm {
     Prompt(13, 26, "axes");
     Prompt(13, 45, "top");
     Prompt(13, 63, "bot");
-    InputInteger(14, s_.xTicFigures);
-    InputInteger(15, s_.xLabelStep);
-    InputInteger(16, s_.yTicFigures);
-    InputInteger(17, s_.yLabelStep);
-    for (int n = 18; n <= 21; ++n) InputInteger(n, s_.pens[static_cast<std::size_t>(PenRole(n))]);
-    for (int n = 22; n <= 25; ++n) InputText(n, SizeOf(s_, n).text);
+    InputInteger(field::XTicFigures, s_.xTicFigures);
+    InputInteger(field::XLabelStep, s_.xLabelStep);
+    InputInteger(field::YTicFigures, s_.yTicFigures);
+    InputInteger(field::YLabelStep, s_.yLabelStep);
+    for (int n = field::ScalesPen; n <= field::BottomTitlePen; ++n)
+      InputInteger(n, s_.pens[static_cast<std::size_t>(PenRole(n))]);
+    for (int n = field::ScaleSize; n <= field::BottomSize; ++n) InputText(n, SizeOf(s_, n).text);
     for (int row = 14; row <= 17; ++row) DrawLabelRow(row);
   }
 
@@ -315,9 +345,9 @@ class SettingsForm {
   int LengthMarkColumn(int n) const {
     double k = 0;
     switch (n) {
-      case 26: k = 67.0f / s_.axisCharWidth; break;
-      case 27: k = 67.0f * s_.frameHeight / (s_.axisCharWidth * s_.frameWidth); break;
-      case 28: k = 67.0f / s_.topCharWidth; break;
+      case field::XLabel: k = 67.0f / s_.axisCharWidth; break;
+      case field::YLabel: k = 67.0f * s_.frameHeight / (s_.axisCharWidth * s_.frameWidth); break;
+      case field::TopTitle: k = 67.0f / s_.topCharWidth; break;
       default: k = 67.0f / s_.bottomCharWidth; break;
     }
     if (!(k < 65)) return 79;  // also a size read as 0 from a file
@@ -336,11 +366,11 @@ class SettingsForm {
     if (below <= 17 && LabelPartShown(s_)) DrawLabelRow(below);
   }
 
-  // Fields 1 to 6 and 14 to 21 take the number the text begins with.
+  // The size, pen, axis type and tic label fields take the number the text begins with.
   bool Check(int n, const std::string& text) {
-    if (n == kGridField || n == 13) {
+    if (n == field::Grid || n == field::LabelChoice) {
       if (text != "Y" && text != "N") return false;
-      if (n == kGridField) {
+      if (n == field::Grid) {
         s_.gridChoice = text;
         return true;
       }
@@ -351,17 +381,17 @@ class SettingsForm {
         DrawLabelPart();
       return true;
     }
-    if (n >= 7 && n <= 12) {
+    if (IsRangeField(n)) {
       const NumberCheck c = CheckNumber(text);
       if (c.status <= 0) return false;
       std::string* texts[] = {&s_.xMinText, &s_.xMaxText, &s_.xIncText,
                               &s_.yMinText, &s_.yMaxText, &s_.yIncText};
       float* values[] = {&s_.xMin, &s_.xMax, &s_.xInc, &s_.yMin, &s_.yMax, &s_.yInc};
-      *texts[n - 7] = text;
-      *values[n - 7] = c.value;
+      *texts[n - field::XMin] = text;
+      *values[n - field::XMin] = c.value;
       return true;
     }
-    if (n >= 22 && n <= 25) {
+    if (IsSizeField(n)) {
       const SizePair pair = ParseSizePair(text, s_.frameWidth, s_.frameHeight);
       if (pair.bad) return false;
       SizeRef size = SizeOf(s_, n);
@@ -370,15 +400,15 @@ class SettingsForm {
       size.text = text;
       return true;
     }
-    if (n >= 26 && n <= 29) {
+    if (IsLabelField(n)) {
       LabelOf(s_, n) = text;
       return true;
     }
 
     const double v = LeadingValue(text);
-    if (n == 1 || n == 2) {
+    if (n == field::FrameWidth || n == field::FrameHeight) {
       if (!IsFrameSize(v)) return false;
-      (n == 1 ? s_.frameWidth : s_.frameHeight) = static_cast<float>(v);
+      (n == field::FrameWidth ? s_.frameWidth : s_.frameHeight) = static_cast<float>(v);
       return true;
     }
     if (IsPenField(n)) {
@@ -386,16 +416,16 @@ class SettingsForm {
       s_.pens[static_cast<std::size_t>(PenRole(n))] = RoundToInt16(v);
       return true;
     }
-    if (n == 5 || n == 6) {
+    if (n == field::XAxisType || n == field::YAxisType) {
       if (!IsAxisType(v)) return false;
-      (n == 5 ? s_.xAxisType : s_.yAxisType) = RoundToInt16(v);
-      ShowIncrement(n == 5);
+      (n == field::XAxisType ? s_.xAxisType : s_.yAxisType) = RoundToInt16(v);
+      ShowIncrement(n == field::XAxisType);
       return true;
     }
-    const bool figures = n == 14 || n == 16;
+    const bool figures = n == field::XTicFigures || n == field::YTicFigures;
     if (!(figures ? IsTicFigures(v) : IsLabelStep(v))) return false;
     std::int16_t* targets[] = {&s_.xTicFigures, &s_.xLabelStep, &s_.yTicFigures, &s_.yLabelStep};
-    *targets[n - 14] = RoundToInt16(v);
+    *targets[n - field::XTicFigures] = RoundToInt16(v);
     return true;
   }
 

@@ -12,12 +12,12 @@
 #include "base/runtime_error.h"
 #include "entry/check_settings.h"
 #include "support/keys.h"
+#include "support/recording_keyboard.h"
 
 namespace velgra {
 namespace {
 
 using namespace testkeys;
-
 
 // Field number by the screen cell where its edit begins.
 const std::map<std::pair<int, int>, int> kFieldAt = {
@@ -27,34 +27,6 @@ const std::map<std::pair<int, int>, int> kFieldAt = {
     {{10, 39}, 15}, {{10, 52}, 16}, {{10, 70}, 17}, {{11, 35}, 18}, {{11, 45}, 19},
     {{11, 60}, 20}, {{11, 75}, 21}, {{13, 12}, 22}, {{13, 31}, 23}, {{13, 49}, 24},
     {{13, 67}, 25}, {{14, 14}, 26}, {{15, 14}, 27}, {{16, 14}, 28}, {{17, 14}, 29},
-};
-
-// Queued keys; before each key it notes the field the cursor is in (0 elsewhere) and, when
-// asked, a copy of the screen.
-class RecordingKeyboard : public Keyboard {
- public:
-  explicit RecordingKeyboard(const TextScreen& screen) : screen_(screen) {}
-  void Push(Key key) { keys_.Push(key); }
-  void PushText(std::string_view text) { keys_.PushText(text); }
-  std::size_t Pending() const { return keys_.Pending(); }
-
-  std::optional<Key> Poll() override { return keys_.Poll(); }
-  Key Wait() override {
-    const auto at = kFieldAt.find({screen_.CursorRow(), screen_.CursorCol()});
-    fields.push_back(at == kFieldAt.end() ? 0 : at->second);
-    if (keepScreens) screens.push_back(screen_);
-    return keys_.Wait();
-  }
-  std::optional<Key> WaitUntil(double deadline) override { return keys_.WaitUntil(deadline); }
-  void Discard() override {}
-
-  std::vector<int> fields;
-  bool keepScreens = false;
-  std::vector<TextScreen> screens;
-
- private:
-  const TextScreen& screen_;
-  QueueKeyboard keys_;
 };
 
 class SettingsFormTest : public ::testing::Test {
@@ -77,6 +49,10 @@ class SettingsFormTest : public ::testing::Test {
     s.yLabel = "height (m)";
     s.topTitle = "Drop";
     s.bottomTitle = "Run 3";
+    keys.beforeWait = [this] {
+      const auto at = kFieldAt.find({screen.CursorRow(), screen.CursorCol()});
+      fields.push_back(at == kFieldAt.end() ? 0 : at->second);
+    };
   }
 
   void Press(std::initializer_list<Key> list) {
@@ -88,9 +64,7 @@ class SettingsFormTest : public ::testing::Test {
   }
   // Replaces the current field's text and goes on with `end`.
   void Fill(std::string_view text, Key end = Enter) {
-    keys.Push(Esc);
-    keys.PushText(text);
-    keys.Push(end);
+    keys.Enter(text, end);
   }
   int RunForm(int maxPen = MaxPenNumber) {
     return GraphSettingsForm(screen, keys, colours, graph.setup, maxPen);
@@ -100,20 +74,21 @@ class SettingsFormTest : public ::testing::Test {
   // The fields in the order they were visited (a field edited again at once counts once).
   std::vector<int> Visits() const {
     std::vector<int> v;
-    for (int f : keys.fields)
+    for (int f : fields)
       if (f != 0 && (v.empty() || v.back() != f)) v.push_back(f);
     return v;
   }
   // The screen as it was when field n was first being edited.
   const TextScreen& ScreenAtField(int n) const {
-    for (std::size_t i = 0; i < keys.fields.size(); ++i)
-      if (keys.fields[i] == n) return keys.screens.at(i);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (fields[i] == n) return keys.screens.at(i);
     throw std::out_of_range("field never edited");
   }
 
   Graph graph;
   TextScreen screen;
-  RecordingKeyboard keys{screen};
+  RecordingKeyboard keys{screen};  // keeps a copy of the screen before each key
+  std::vector<int> fields;         // the field the cursor was in before each key, 0 outside one
   ColourRoles colours;  // heading 10, prompt 14, field 7, input 15, key 11, error 12
 };
 
@@ -218,7 +193,6 @@ TEST_F(SettingsFormTest, ChangingAnAxisTypeShowsOrHidesItsIncrement) {
   Fill("1");            // linear again
   Skip(3);              // 6, 7, 8 -> 9
   Press({F1});
-  keys.keepScreens = true;
   RunForm();
   const std::vector<int> visits = Visits();
   const std::vector<int> expected = {1, 2, 30, 3, 4, 5, 6, 7, 8, 10, 8, 7, 6, 5, 6, 7, 8, 9};
@@ -279,7 +253,6 @@ TEST_F(SettingsFormTest, AnotherAnswerToTheLabelQuestionIsRefused) {
 }
 
 TEST_F(SettingsFormTest, InvalidPenIsBlankedRefusedAndKept) {
-  keys.keepScreens = true;
   Skip(3);    // field 3, the frame pen
   Fill("9");  // above MaxPen: blanked, beep, stays
   Fill("0");
@@ -319,7 +292,6 @@ TEST_F(SettingsFormTest, F2EndsTheFormAfterCheckingTheField) {
 }
 
 TEST_F(SettingsFormTest, OtherKeysBeepAndHelpReturnsToTheSameField) {
-  keys.keepScreens = true;
   Press({Key::Ext(scan::F5), AltH, Esc, F1});
   EXPECT_EQ(RunForm(), scan::F1);
   EXPECT_EQ(screen.BeepCount(), 1);
@@ -407,7 +379,6 @@ TEST_F(SettingsFormTest, UpArrowMarksTheRoomOfEachLabel) {
   s.yLabel = std::string(65, 'y');
   s.topTitle = std::string(65, 't');
   s.bottomTitle = std::string(65, 'b');
-  keys.keepScreens = true;
   Skip(26);  // to field 26
   Press({Enter, Enter, Enter, Enter, F10});
   RunForm();
@@ -510,7 +481,7 @@ class SettingsCommandTest : public SettingsFormTest {
 TEST_F(SettingsCommandTest, FailedCheckShowsTheFormAgainUntilItPasses) {
   Skip(8);           // field 8, xmax
   Fill("-1", F1);    // xmin =< xmax
-  keys.PushText("k");  // leaves the error list
+  keys.Type("k");  // leaves the error list
   Skip(8);
   Fill("20", F1);
   EXPECT_EQ(RunCommand(), scan::F1);
@@ -536,7 +507,7 @@ TEST_F(SettingsCommandTest, AbortAfterAFailedCheckLeavesTheGraphUndefined) {
   defined = true;
   Skip(11);  // field 11, ymax
   Fill("-9", F2);
-  keys.PushText("k");
+  keys.Type("k");
   Press({F10});
   EXPECT_EQ(RunCommand(), scan::F10);
   EXPECT_FALSE(defined);
