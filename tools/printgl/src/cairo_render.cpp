@@ -20,6 +20,9 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
                                                                                     : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// A device coordinate in cairo's fixed point, 1/256 units.
+double Fixed(double v) { return std::round(v * 256); }
+
 }  // namespace
 
 void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& o, double sx, double sy,
@@ -97,7 +100,7 @@ void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& 
       }
       cairo_line_to(cr, x, y);
       // Measured as cairo holds the points, in 1/256 device units, so the dashes run on unbroken.
-      if (dashed) along += std::hypot(std::round(x * 256) - std::round(lastX * 256), std::round(y * 256) - std::round(lastY * 256)) / 256;
+      if (dashed) along += std::hypot(Fixed(x) - Fixed(lastX), Fixed(y) - Fixed(lastY)) / 256;
       lastX = x, lastY = y;
     }
     pending = true;

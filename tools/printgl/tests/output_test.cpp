@@ -140,7 +140,8 @@ PixelDifference Compare(const Surface& a, const Surface& b, cairo_format_t forma
     for (int x = 0; x < a.width(); ++x) {
       int most = 0;
       for (int shift = 0; shift < 24; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) - static_cast<int>((rb[x] >> shift) & 0xFF)));
+        most = std::max(most, std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) -
+                                       static_cast<int>((rb[x] >> shift) & 0xFF)));
       if (most > 0) ++diff.pixels;
       diff.most = std::max(diff.most, most);
     }
@@ -188,7 +189,8 @@ TEST(Bitmap, ALongPolylineInPiecesLooksLikeOneStroke) {
     // As the converter draws them: the pieces cross one another on this noisy line, and where
     // they do, antialiased edges are laid twice and the pixel comes out a little darker; the
     // round caps at a joint are drawn from other polygons than the round join was.
-    const PixelDifference asDrawn = Compare(whole, RenderImage(d, l, o, kWidth, kHeight, c.format, c.antialias), c.format);
+    const Surface drawn = RenderImage(d, l, o, kWidth, kHeight, c.format, c.antialias);
+    const PixelDifference asDrawn = Compare(whole, drawn, c.format);
     EXPECT_LE(asDrawn.pixels, kWidth * kHeight / 1000);
     if (c.antialias) {
       EXPECT_LE(asDrawn.most, 96);
