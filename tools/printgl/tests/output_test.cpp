@@ -181,9 +181,9 @@ TEST(Bitmap, ALongPolylineInPiecesLooksLikeOneStroke) {
       return s;
     };
     const Surface whole = draw(0);
-    long ink = 0;
-    for (const std::uint32_t v : ToBitmap(whole).pixels) ink += v != 0xFFFFFF;
     if (c.format != CAIRO_FORMAT_A1) {
+      long ink = 0;
+      for (const std::uint32_t v : ToBitmap(whole).pixels) ink += v != 0xFFFFFF;
       EXPECT_GT(ink, kWidth * kHeight / 20);  // the fixture draws a lot
     }
     // As the converter draws them: the pieces cross one another on this noisy line, and where
