@@ -1,6 +1,7 @@
 // printgl as a whole process, side by side with hp2xx on the same files: a VELGRA plot with a
 // data set of 16000 points to EPS and to a trimmed 300 dpi PCX, and one of 1,000,000 points to
-// EPS. Also the reading and the EPS writing of the large plot in this process.
+// EPS. A noisy data set of 100,000 points as one PD to 300 dpi PCX and PNG. Also the reading and
+// the EPS writing of the large plot in this process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ extern char** environ;
 namespace {
 
 struct Files {
-  std::string dir, small, large, pcxWindow;
+  std::string dir, small, large, noisy, noisyHp2xx, pcxWindow;
   std::string smallText, largeText;
 };
 
@@ -54,6 +56,23 @@ const Files& TheFiles() {
     f.largeText = printgl::sample::WholePlot(1000000);
     std::ofstream(f.small, std::ios::binary) << f.smallText;
     std::ofstream(f.large, std::ios::binary) << f.largeText;
+    // One PU, then one PD through every point, in a clipping window; hp2xx gets it without the
+    // window, which it does not take.
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> noise(-3000, 3000);
+    constexpr int kNoisy = 100000;
+    std::string points;
+    char buf[64];
+    for (int i = 0; i < kNoisy; ++i) {
+      std::snprintf(buf, sizeof buf, "%s%.1f,%.1f", i == 1 ? ";PD " : i > 1 ? "," : "", 15000.0 * i / (kNoisy - 1),
+                    7500 + noise(random));
+      points += buf;
+    }
+    const std::string head = "IN;SP 3;IP 3136,1422,8736,7022;SC 0,15000,0,15000;";
+    f.noisy = f.dir + "/noisy.pgl";
+    f.noisyHp2xx = f.dir + "/noisy-hp2xx.pgl";
+    std::ofstream(f.noisy, std::ios::binary) << head << "IW 3136,1422,8736,7022;PU " << points << ";PU;SP 0;\n";
+    std::ofstream(f.noisyHp2xx, std::ios::binary) << head << "PU " << points << ";PU;SP 0;\n";
     // The window VELGRA would pass after its measuring run, for a landscape plot: h,w.
     printgl::Options o;
     const printgl::Drawing d = printgl::RunPlot(f.smallText);
@@ -106,6 +125,21 @@ void BM_Hp2xx1mEps(benchmark::State& state) {
   Process(state, {"hp2xx", "-q", "-m", "eps", "-t", "-f", f.dir + "/d.eps", f.large});
 }
 
+void BM_Printgl100kNoisyPcx300(benchmark::State& state) {
+  const Files& f = TheFiles();
+  Process(state, {PRINTGL_BINARY, "/FZ300,300", "/D" + f.dir + "/n.pcx", "/MF1.0", "/O2", "/CKKKKKKKK", "/S00000000",
+                  "/WABCDEFGH", "/P" + f.noisy, "/XS"});
+}
+void BM_Printgl100kNoisyPng300(benchmark::State& state) {
+  const Files& f = TheFiles();
+  Process(state, {PRINTGL_BINARY, "/FPNG300,300", "/D" + f.dir + "/n.png", "/MF1.0", "/O2", "/CKKKKKKKK", "/S00000000",
+                  "/WABCDEFGH", "/P" + f.noisy, "/XS"});
+}
+void BM_Hp2xx100kNoisyPcx300(benchmark::State& state) {
+  const Files& f = TheFiles();
+  Process(state, {"hp2xx", "-q", "-m", "pcx", "-t", "-d", "300", "-f", f.dir + "/h.pcx", f.noisyHp2xx});
+}
+
 void BM_RunPlot1m(benchmark::State& state) {
   const Files& f = TheFiles();
   for (auto _ : state) benchmark::DoNotOptimize(printgl::RunPlot(f.largeText).xy.size());
@@ -129,6 +163,9 @@ BENCHMARK(BM_Printgl16kPcx300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hp2xx16kPcx300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Printgl1mEps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hp2xx1mEps)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Printgl100kNoisyPcx300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Printgl100kNoisyPng300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Hp2xx100kNoisyPcx300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RunPlot1m)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteEps1m)->Unit(benchmark::kMillisecond);
 

@@ -12,16 +12,21 @@ namespace printgl {
 namespace {
 
 constexpr double kMaxPixels = 150e6;
+// Segments a bitmap path is stroked in at most.
+constexpr std::uint32_t kPiece = 1500;
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
   return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
                                                                                     : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// A device coordinate in cairo's fixed point, 1/256 units.
+double Fixed(double v) { return std::round(v * 256); }
+
 }  // namespace
 
 void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& o, double sx, double sy,
-                 double minWidth, double simplify, bool inkOnly) {
+                 double minWidth, double simplify, bool inkOnly, std::uint32_t piece) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   const double scale = (sx + sy) / 2;
@@ -33,9 +38,13 @@ void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& 
   int pen = -1, type = -2;
   float pattern = -1;
   bool pending = false;
+  std::uint32_t segments = 0;  // in the path not yet stroked
+  double parts[6];
+  int partCount = 0;
   auto flush = [&] {
     if (pending) cairo_stroke(cr);
     pending = false;
+    segments = 0;
   };
   for (const Stroke& s : d.strokes) {
     if (s.count == 0) continue;
@@ -54,28 +63,52 @@ void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& 
       type = wantType;
       pattern = s.patternLength;
       if (dashed) {
-        double parts[6];
-        int n = 0;
-        for (double part : LinePattern(type)) parts[n++] = part * pattern * unit;
-        cairo_set_dash(cr, parts, n, 0);
+        partCount = 0;
+        for (double part : LinePattern(type)) parts[partCount++] = part * pattern * unit;
+        cairo_set_dash(cr, parts, partCount, 0);
       } else {
         cairo_set_dash(cr, nullptr, 0, 0);
       }
     }
+    if (piece > 0 && segments >= piece) flush();
     const float* p = d.xy.data() + 2 * static_cast<std::size_t>(s.first);
     double lastX = ax * p[0] + bx * p[1] + cx, lastY = ay * p[0] + by * p[1] + cy;
     cairo_move_to(cr, lastX, lastY);
-    if (s.count == 1) cairo_line_to(cr, lastX, lastY);  // a dot: round caps on a segment of no length
+    if (s.count == 1) {
+      cairo_line_to(cr, lastX, lastY);  // a dot: round caps on a segment of no length
+      ++segments;
+    }
+    double along = 0;  // of this stroke so far, for the dashes of the pieces after the first
+    bool split = false;
     for (std::uint32_t i = 1; i < s.count; ++i) {
       p += 2;
       const double x = ax * p[0] + bx * p[1] + cx, y = ay * p[0] + by * p[1] + cy;
       // Points closer than `simplify` to the last one drawn cannot change the picture at this
       // resolution; dense data sets then cost far less to stroke. The last point always counts.
       if (i + 1 < s.count && (x - lastX) * (x - lastX) + (y - lastY) * (y - lastY) < simplify * simplify) continue;
+      // Cairo's stroker grows worse than linearly with the length of a path, so a long polyline
+      // goes in pieces that meet on a shared point: round caps there cover what the round join
+      // would have.
+      if (piece > 0 && ++segments > piece) {
+        cairo_stroke(cr);
+        segments = 1;
+        if (dashed) {
+          cairo_set_dash(cr, parts, partCount, along);
+          split = true;
+        }
+        cairo_move_to(cr, lastX, lastY);
+      }
       cairo_line_to(cr, x, y);
+      // Measured as cairo holds the points, in 1/256 device units, so the dashes run on unbroken.
+      if (dashed) along += std::hypot(Fixed(x) - Fixed(lastX), Fixed(y) - Fixed(lastY)) / 256;
       lastX = x, lastY = y;
     }
     pending = true;
+    if (split) {
+      // The next stroke's dashes start afresh.
+      flush();
+      cairo_set_dash(cr, parts, partCount, 0);
+    }
   }
   flush();
 }
@@ -99,12 +132,12 @@ Surface RenderImage(const Drawing& d, const Layout& l, const Options& o, int wid
   const double sx = width / l.frame.Width(), sy = height / l.frame.Height();
   if (format == CAIRO_FORMAT_A1) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    DrawStrokes(cr, d, l, o, sx, sy, 1.0, 0.5, true);
+    DrawStrokes(cr, d, l, o, sx, sy, 1.0, 0.5, true, kPiece);
   } else {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    DrawStrokes(cr, d, l, o, sx, sy, 1.0, 0.5);
+    DrawStrokes(cr, d, l, o, sx, sy, 1.0, 0.5, false, kPiece);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface.get());

@@ -20,8 +20,9 @@ namespace printgl {
 // y = (frame.y1 - vy) * sy. Lines are at least `minWidth` device units wide; points of a stroke
 // within `simplify` device units of the last one drawn are passed over. On an ink-only (A1)
 // image, `inkOnly` makes white pens clear the ink they cross, as white paint on paper would.
+// A `piece` above 0 strokes the lines at most that many segments at a time.
 void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& o, double sx, double sy,
-                 double minWidth, double simplify, bool inkOnly = false);
+                 double minWidth, double simplify, bool inkOnly = false, std::uint32_t piece = 0);
 
 // A cairo image surface, owned.
 class Surface {

@@ -1,7 +1,9 @@
 // The stroke font, the PCX run-length code, the braille cells, and a plot file damaged at random.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,6 +104,104 @@ TEST(Braille, CellsTakeTheirDotsAndTheirInk) {
   EXPECT_EQ(Xterm256({128, 128, 128}), 244);  // nearer the grey ramp than the cube
   // Without a place the lines follow each other.
   EXPECT_EQ(BrailleCells(b, -1, 2).substr(0, 2), "  ");
+}
+
+// A long noisy polyline, solid or dashed, as one stroke.
+std::string NoisyPolyline(int points, bool dashed) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> noise(-1500, 1500);
+  std::string s = std::string("IN;SP 1;") + (dashed ? "LT 2,1;" : "") + "PU 1000,4000;PD";
+  for (int i = 1; i < points; ++i)
+    s += (i > 1 ? "," : " ") + std::to_string(1000 + i * 8000 / points) + "," +
+         std::to_string(static_cast<int>(4000 + noise(random)));
+  return s + ";PU;";
+}
+
+struct PixelDifference {
+  long pixels = 0;  // that differ at all
+  int most = 0;     // the largest difference in one channel, 0 to 255
+};
+
+PixelDifference Compare(const Surface& a, const Surface& b, cairo_format_t format) {
+  PixelDifference diff;
+  for (int y = 0; y < a.height(); ++y) {
+    if (format == CAIRO_FORMAT_A1) {
+      for (int x = 0; x < a.width(); ++x) {
+        const int bit = 1 << (x % 8);  // little-endian bit order on x86
+        if ((a.row(y)[x / 8] & bit) != (b.row(y)[x / 8] & bit)) {
+          ++diff.pixels;
+          diff.most = 255;
+        }
+      }
+      continue;
+    }
+    const auto* ra = reinterpret_cast<const std::uint32_t*>(a.row(y));
+    const auto* rb = reinterpret_cast<const std::uint32_t*>(b.row(y));
+    for (int x = 0; x < a.width(); ++x) {
+      int most = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) -
+                                       static_cast<int>((rb[x] >> shift) & 0xFF)));
+      if (most > 0) ++diff.pixels;
+      diff.most = std::max(diff.most, most);
+    }
+  }
+  return diff;
+}
+
+// The bitmaps stroke long polylines in pieces; the joints must not show.
+TEST(Bitmap, ALongPolylineInPiecesLooksLikeOneStroke) {
+  constexpr int kWidth = 900, kHeight = 600;
+  const Options o;
+  struct Case {
+    bool dashed;
+    cairo_format_t format;
+    bool antialias;
+  };
+  for (const Case c : {Case{false, CAIRO_FORMAT_RGB24, true}, Case{false, CAIRO_FORMAT_RGB24, false},
+                       Case{false, CAIRO_FORMAT_A1, false}, Case{true, CAIRO_FORMAT_RGB24, true},
+                       Case{true, CAIRO_FORMAT_A1, false}}) {
+    SCOPED_TRACE(std::string(c.dashed ? "dashed" : "solid") + (c.format == CAIRO_FORMAT_A1 ? " A1" : " RGB24") +
+                 (c.antialias ? " antialiased" : ""));
+    const Drawing d = RunPlot(NoisyPolyline(5000, c.dashed));
+    ASSERT_EQ(d.strokes.size(), 1u);
+    const Layout l = MakeLayout(d, o);
+    auto draw = [&](std::uint32_t piece) {
+      Surface s(cairo_image_surface_create(c.format, kWidth, kHeight));
+      cairo_t* cr = cairo_create(s.get());
+      if (c.format != CAIRO_FORMAT_A1) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+      }
+      cairo_set_antialias(cr, c.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+      DrawStrokes(cr, d, l, o, kWidth / l.frame.Width(), kHeight / l.frame.Height(), 1.0, 0.5,
+                  c.format == CAIRO_FORMAT_A1, piece);
+      cairo_destroy(cr);
+      cairo_surface_flush(s.get());
+      return s;
+    };
+    const Surface whole = draw(0);
+    if (c.format != CAIRO_FORMAT_A1) {
+      long ink = 0;
+      for (const std::uint32_t v : ToBitmap(whole).pixels) ink += v != 0xFFFFFF;
+      EXPECT_GT(ink, kWidth * kHeight / 20);  // the fixture draws a lot
+    }
+    // As the converter draws them: the pieces cross one another on this noisy line, and where
+    // they do, antialiased edges are laid twice and the pixel comes out a little darker; the
+    // round caps at a joint are drawn from other polygons than the round join was.
+    const Surface drawn = RenderImage(d, l, o, kWidth, kHeight, c.format, c.antialias);
+    const PixelDifference asDrawn = Compare(whole, drawn, c.format);
+    EXPECT_LE(asDrawn.pixels, kWidth * kHeight / 1000);
+    if (c.antialias) {
+      EXPECT_LE(asDrawn.most, 96);
+    }
+    // In very short pieces, a joint every few segments: many pixels shift a little, but no dash
+    // starts afresh and no ink goes missing.
+    const PixelDifference short7 = Compare(whole, draw(7), c.format);
+    if (c.antialias) {
+      EXPECT_LE(short7.most, 96);
+    }
+  }
 }
 
 TEST(Robustness, APlotDamagedAtRandomNeverBreaksTheConverter) {
