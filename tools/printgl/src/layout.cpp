@@ -31,11 +31,10 @@ Window TrimmedWindow(const Layout& l, Format format) {
   const float a = ExtentField(line, 27, 36), b = ExtentField(line, 38, 45);
   const float c = ExtentField(line, 55, 64), d = ExtentField(line, 66, 0);
   const std::string w = velgra::RealText(b - a + 0.05f), h = velgra::RealText(d - c + 0.05f);
-  // A landscape PCX gets its window without margins.
+  // VELGRA gives a PCX on a landscape page its window without margins.
   const bool margins = format != Format::Pcx || l.portrait;
   return WindowFromText("F" + w + "," + h + (margins ? ",0.05,0.05" : ""));
 }
-
 
 Layout MakeLayout(const Drawing& drawing, const Options& o) {
   Layout l;
