@@ -1,8 +1,40 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "base/number_format.h"
+#include "report.h"
 
 namespace printgl {
+namespace {
+
+// A number of the extent line, read as VELGRA reads it: leading blanks, then the number, kept as
+// a single.
+float ExtentField(std::string_view line, std::size_t first, std::size_t last) {
+  if (first > line.size()) return 0;
+  std::string_view part = line.substr(first - 1, last == 0 ? std::string_view::npos : last - first + 1);
+  while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+  double v = 0;
+  std::from_chars(part.data(), part.data() + part.size(), v);
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
+Window TrimmedWindow(const Layout& l, Format format) {
+  // The two runs of VELGRA's trimmed outputs in one: the measuring run's extent line, read back as
+  // singles, widened by 0.05 inch and written as the classic number text the /L switch then gets.
+  const std::string line = ExtentLine(l);
+  const float a = ExtentField(line, 27, 36), b = ExtentField(line, 38, 45);
+  const float c = ExtentField(line, 55, 64), d = ExtentField(line, 66, 0);
+  const std::string w = velgra::RealText(b - a + 0.05f), h = velgra::RealText(d - c + 0.05f);
+  // VELGRA gives a PCX on a landscape page its window without margins.
+  const bool margins = format != Format::Pcx || l.portrait;
+  return WindowFromText("F" + w + "," + h + (margins ? ",0.05,0.05" : ""));
+}
 
 Layout MakeLayout(const Drawing& drawing, const Options& o) {
   Layout l;
@@ -10,15 +42,17 @@ Layout MakeLayout(const Drawing& drawing, const Options& o) {
   l.portrait = o.orientation == Orientation::Portrait ||
                (o.orientation == Orientation::AsPlotted && plottedPortrait);
   const double k = o.magnification / UnitsPerInch;
+  // The plotter's sheet is letter; on other paper its coordinates stay from the page's lower left
+  // corner, the upright page's too (the turn about the plotter's own sheet is undone).
   if (l.portrait) {
     // The sheet held upright: its short edge runs across.
-    l.pageWidth = SheetShort / UnitsPerInch;
-    l.pageHeight = SheetLong / UnitsPerInch;
+    l.pageWidth = PaperShort(o.paper);
+    l.pageHeight = PaperLong(o.paper);
     l.ax = 0, l.bx = k, l.cx = 0;
     l.ay = -k, l.by = 0, l.cy = SheetLong * k;
   } else {
-    l.pageWidth = SheetLong / UnitsPerInch;
-    l.pageHeight = SheetShort / UnitsPerInch;
+    l.pageWidth = PaperLong(o.paper);
+    l.pageHeight = PaperShort(o.paper);
     l.ax = k, l.bx = 0, l.cx = 0;
     l.ay = 0, l.by = k, l.cy = 0;
   }
@@ -42,7 +76,7 @@ Layout MakeLayout(const Drawing& drawing, const Options& o) {
     }
   }
 
-  if (!o.window.given) {
+  if (!o.window.given && !o.trim) {
     l.frame = {0, 0, l.pageWidth, l.pageHeight};
     if (l.hasInk && (l.ink.x0 < 0 || l.ink.y0 < 0 || l.ink.x1 > l.pageWidth || l.ink.y1 > l.pageHeight)) {
       l.offPage = true;
@@ -52,7 +86,7 @@ Layout MakeLayout(const Drawing& drawing, const Options& o) {
     return l;
   }
 
-  const Window& w = o.window;
+  const Window w = o.trim ? TrimmedWindow(l, o.format) : o.window;
   double wx = w.first, wy = w.second, mx = w.firstMargin, my = w.secondMargin;
   // Paper terms name the short edge first; on a landscape page that edge runs up.
   if (!w.drawingTerms && !l.portrait) std::swap(wx, wy), std::swap(mx, my);

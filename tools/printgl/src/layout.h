@@ -30,6 +30,12 @@ struct Layout {
   double ViewY(double sx, double sy) const { return ay * sx + by * sy + cy; }
 };
 
+// Throws UsageError when --trim makes a window beyond the /L limits.
 Layout MakeLayout(const Drawing& drawing, const Options& options);
+
+// The window --trim gives: the one VELGRA's trimmed EPS and PCX get from the measuring run's
+// report, the extent plus 0.05 inch each way, with margins of 0.05 inch (none for a PCX on a
+// landscape page). `inked` is a layout with the drawing's extent.
+Window TrimmedWindow(const Layout& inked, Format format);
 
 }  // namespace printgl

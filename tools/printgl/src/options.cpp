@@ -1,7 +1,11 @@
 #include "options.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace printgl {
@@ -72,6 +76,91 @@ void ParseFormat(std::string_view arg, std::string_view value, Options& o) {
 }
 
 void ParseWindow(std::string_view arg, std::string_view value, Options& o) {
+  try {
+    o.window = WindowFromText(value);
+  } catch (const UsageError& e) {
+    Bad(arg, e.what());
+  }
+}
+
+std::string Lower(std::string_view s) {
+  std::string l(s);
+  for (char& c : l)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return l;
+}
+
+bool PaperNamed(std::string_view name, Paper& paper) {
+  const std::string l = Lower(name);
+  if (l == "letter") paper = Paper::Letter;
+  else if (l == "a4") paper = Paper::A4;
+  else return false;
+  return true;
+}
+
+// An argument that is a path rather than a classic switch: "/tmp/fig.pgl" as against "/PQORTAVEX.PGL"
+// or "/D/tmp/fig.eps". A file that is there, or a slash path whose first letter is no switch.
+bool IsSlashPath(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '/' || arg.find('/', 1) == std::string_view::npos) return false;
+  struct stat st{};
+  if (::stat(std::string(arg).c_str(), &st) == 0) return true;
+  return std::string_view("FDMOCSWLPX").find(Upper(arg[1])) == std::string_view::npos;
+}
+
+// The long options (and -o, -f). `value` is what followed "=", or nothing; `next` takes the next
+// argument for an option that needs a value.
+void ParseLong(std::string_view name, std::optional<std::string_view> value,
+               const std::function<std::optional<std::string_view>()>& next, Options& o) {
+  const std::string n(name);
+  auto noValue = [&] {
+    if (value) throw UsageError(n + " takes no value");
+  };
+  auto needValue = [&]() -> std::string_view {
+    if (!value) value = next();
+    if (!value || value->empty()) throw UsageError(n + " needs a value (printgl --help)");
+    return *value;
+  };
+  if (n == "--help") {
+    noValue();
+    o.help = true;
+  } else if (n == "--version") {
+    noValue();
+    o.version = true;
+  } else if (n == "--trim") {
+    noValue();
+    o.trim = true;
+  } else if (n == "--colour" || n == "--color") {
+    noValue();
+    o.colours = ScreenPenColours();
+  } else if (n == "-o" || n == "--output") {
+    const std::string_view v = needValue();
+    o.nowhere = UpperText(v) == "NUL";
+    o.destination = std::string(v);
+  } else if (n == "-f" || n == "--format") {
+    const std::string f = Lower(needValue());
+    o.postscript = f == "ps";
+    if (f == "eps" || f == "ps") o.format = Format::Eps;
+    else if (f == "pdf") o.format = Format::Pdf;
+    else if (f == "svg") o.format = Format::Svg;
+    else if (f == "png") o.format = Format::Png;
+    else if (f == "pcx") o.format = Format::Pcx;
+    else throw UsageError(n + " " + f + ": the format is eps, ps, pdf, svg, png or pcx");
+  } else if (n == "--paper") {
+    const std::string_view v = needValue();
+    if (!PaperNamed(v, o.paper)) throw UsageError(n + " " + std::string(v) + ": the paper is letter or a4");
+  } else if (n == "--dpi") {
+    const std::string_view v = needValue();
+    double d = 0;
+    if (!Number(v, d) || d < 10 || d > 2400) throw UsageError(n + " " + std::string(v) + ": dots per inch run from 10 to 2400");
+    o.dpiX = o.dpiY = d;
+  } else {
+    throw UsageError("unknown option \"" + n + "\" (printgl --help lists the options)");
+  }
+}
+
+}  // namespace
+
+Window WindowFromText(std::string_view value) {
   Window w;
   w.given = true;
   if (!value.empty() && Upper(value.front()) == 'F') {
@@ -80,7 +169,7 @@ void ParseWindow(std::string_view arg, std::string_view value, Options& o) {
   }
   std::vector<double> v;
   if (!Numbers(value, v) || (v.size() != 2 && v.size() != 4))
-    Bad(arg, "the window is [F]<size>,<size>[,<margin>,<margin>] in inches");
+    throw UsageError("the window is [F]<size>,<size>[,<margin>,<margin>] in inches");
   w.first = v[0];
   w.second = v[1];
   if (v.size() == 4) {
@@ -88,13 +177,35 @@ void ParseWindow(std::string_view arg, std::string_view value, Options& o) {
     w.secondMargin = v[3];
   }
   if (!(w.first > 0 && w.second > 0 && w.first <= 1000 && w.second <= 1000))
-    Bad(arg, "window sizes must be above 0 and at most 1000 inches");
+    throw UsageError("window sizes must be above 0 and at most 1000 inches");
   if (!(w.firstMargin >= 0 && w.secondMargin >= 0 && w.firstMargin <= 100 && w.secondMargin <= 100))
-    Bad(arg, "margins run from 0 to 100 inches");
-  o.window = w;
+    throw UsageError("margins run from 0 to 100 inches");
+  return w;
 }
 
-}  // namespace
+std::array<Rgb, 8> DefaultPenColours() {
+  std::array<Rgb, 8> c;
+  const char letters[] = "KRGBMCNA";
+  for (std::size_t i = 0; i < 8; ++i) ColourOfLetter(letters[i], c[i]);
+  return c;
+}
+
+std::array<Rgb, 8> ScreenPenColours() {
+  // VELGRA's screen draws pens 1 to 8 in the PC colours 15, 11, 12, 13, 10, 14, 5 and 4 (its pen
+  // colour table). printgl shares no code with the screen, so the colours are copied here. Pen 1
+  // is white on the dark screen, as the ink is black on white paper: it stays black.
+  return {{{0x00, 0x00, 0x00},
+           {0x55, 0xFF, 0xFF},
+           {0xFF, 0x55, 0x55},
+           {0xFF, 0x55, 0xFF},
+           {0x55, 0xFF, 0x55},
+           {0xFF, 0xFF, 0x55},
+           {0xAA, 0x00, 0xAA},
+           {0xAA, 0x00, 0x00}}};
+}
+
+double PaperLong(Paper p) { return p == Paper::A4 ? 297 / 25.4 : 11.0; }
+double PaperShort(Paper p) { return p == Paper::A4 ? 210 / 25.4 : 8.5; }
 
 bool ColourOfLetter(char letter, Rgb& colour) {
   switch (Upper(letter)) {
@@ -114,9 +225,8 @@ bool ColourOfLetter(char letter, Rgb& colour) {
 }
 
 Rgb PenColour(const Options& o, int pen) {
-  Rgb c;
   const std::size_t i = static_cast<std::size_t>(pen - 1);
-  ColourOfLetter(o.colourLetters[i], c);
+  const Rgb c = o.colours[i];
   const int shade = o.shades[i];
   auto lighten = [shade](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) * shade / 10); };
   return {lighten(c.r), lighten(c.g), lighten(c.b)};
@@ -141,24 +251,43 @@ const char* FormatName(Format f) {
 std::string DefaultDestination(const Options& o) {
   static const char* const kExtension[] = {".eps", ".pcx", ".png", ".svg", ".pdf", ".png"};
   std::string base = o.plotFile;
+  const char* extension = o.postscript ? ".ps" : kExtension[static_cast<int>(o.format)];
   const auto slash = base.find_last_of('/');
   const auto dot = base.find_last_of('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.erase(dot);
-  return base + kExtension[static_cast<int>(o.format)];
+  return base + extension;
 }
 
-Options ParseOptions(const std::vector<std::string>& args) {
+Options ParseOptions(const std::vector<std::string>& args, const char* paperSetting) {
   Options o;
   if (args.empty()) o.help = true;
-  for (const std::string& raw : args) {
-    std::string_view arg = raw;
-    // A pen-width line read from a file may bring its line end along.
-    while (!arg.empty() && (arg.back() == '\r' || arg.back() == '\n' || arg.back() == ' ')) arg.remove_suffix(1);
-    if (arg == "/?" || arg == "-?" || arg == "-h" || arg == "--help") {
+  if (paperSetting != nullptr) PaperNamed(paperSetting, o.paper);
+  // A pen-width line read from a file may bring its line end along.
+  auto trimmed = [](std::string_view a) {
+    while (!a.empty() && (a.back() == '\r' || a.back() == '\n' || a.back() == ' ')) a.remove_suffix(1);
+    return a;
+  };
+  for (std::size_t at = 0; at < args.size(); ++at) {
+    const std::string_view arg = trimmed(args[at]);
+    if (arg == "/?" || arg == "-?" || arg == "-h") {
       o.help = true;
       continue;
     }
-    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) {
+    const bool shortLong = arg.size() >= 2 && arg[0] == '-' && (arg[1] == 'o' || arg[1] == 'f') &&
+                           (arg.size() == 2 || arg[2] == '=');
+    if (arg.starts_with("--") || shortLong) {
+      const auto eq = arg.find('=');
+      std::optional<std::string_view> value;
+      if (eq != std::string_view::npos) value = arg.substr(eq + 1);
+      ParseLong(arg.substr(0, eq), value,
+                [&]() -> std::optional<std::string_view> {
+                  if (at + 1 >= args.size()) return std::nullopt;
+                  return trimmed(args[++at]);
+                },
+                o);
+      continue;
+    }
+    if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-') || IsSlashPath(arg)) {
       if (arg.empty()) continue;
       if (!o.plotFile.empty()) throw UsageError("two plot files: \"" + o.plotFile + "\" and \"" + std::string(arg) + "\"");
       o.plotFile = std::string(arg);
@@ -190,9 +319,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       case 'C':
         if (value.empty() || value.size() > 8) Bad(arg, "one to eight colour letters, for pens 1 to 8");
         for (std::size_t i = 0; i < value.size(); ++i) {
-          Rgb c;
-          if (!ColourOfLetter(value[i], c)) Bad(arg, std::string("no colour is called ") + value[i]);
-          o.colourLetters[i] = Upper(value[i]);
+          if (!ColourOfLetter(value[i], o.colours[i])) Bad(arg, std::string("no colour is called ") + value[i]);
         }
         break;
       case 'S':
@@ -225,15 +352,36 @@ Options ParseOptions(const std::vector<std::string>& args) {
       default: throw UsageError("unknown switch \"" + std::string(arg) + "\" (printgl /? lists the switches)");
     }
   }
-  if (!o.help && o.plotFile.empty()) throw UsageError("no plot file (give it with /P<file>)");
+  if (o.trim && o.window.given) throw UsageError("--trim and /L both give the print window; give one of them");
+  if (o.trim && o.postscript) throw UsageError("-f ps is the whole page; a trimmed drawing is -f eps --trim");
+  if (!o.help && !o.version && o.plotFile.empty()) throw UsageError("no plot file (give it as an argument or with /P<file>)");
   return o;
 }
 
 std::string UsageText() {
   return R"(printgl -- turns an HP-GL plot into EPS, PCX, PNG, SVG or PDF, or shows it on the screen
 
-Usage: printgl /P<plot file> [switch ...]
-Each switch is one argument: "/" or "-", a letter (either case) and its value, as in /FZ300,300.
+Usage: printgl [option ...] <plot file>
+       printgl /P<plot file> [switch ...]
+For example: printgl --trim -f pdf -o fig.pdf fig.pgl
+
+Options (a value follows as the next argument, or after "=": --dpi 300, --dpi=300):
+  -o OUT        the file to write (as /D); -o nul writes nothing and only prints the report
+  -f FORMAT     eps, ps, pdf, svg, png or pcx. eps and ps are both Encapsulated PostScript of
+                the whole page (ps is named .ps); with --trim the drawing alone. Default eps.
+  --trim        print a window around the drawing instead of the whole page: its extent plus
+                0.025 inch on each side, with 0.05 inch margins around that, as VELGRA's
+                trimmed EPS and PCX get it (a PCX on a landscape page without the margins)
+  --paper NAME  letter (11 x 8.5 in) or a4 (297 x 210 mm). Default: the VELGRA_PAPER
+                environment variable when it is letter or a4, else letter.
+  --colour      pens 1 to 8 in the screen's pen colours, as a colour plotter would draw them
+                (pen 1, white on the screen, in black); /C after it changes single pens
+  --dpi N       dots per inch of a PCX or PNG, both directions (10 to 2400; default 300)
+  --version     the version
+  --help        this text
+
+Classic switches: each is one argument, "/" or "-", a letter (either case) and its value, as
+in /FZ300,300.
 
   /F<format>  the output:
                 S               Encapsulated PostScript (EPS), also printable PostScript
@@ -271,11 +419,12 @@ Each switch is one argument: "/" or "-", a letter (either case) and its value, a
               Default: K for the terminal preview, S otherwise.
   /?          this text.
 
-The page is a letter sheet, 11 by 8.5 inches; one plotter unit is 0.025 mm. The report on
-standard output gives the drawing's extent in inches from the page's lower left corner, with the
-pen widths; its eighth line (the ninth after a "Print window" line) holds x min in columns 27-36,
-x max in 38-45, y min in 55-64 and y max from column 66. Warnings go to standard error. Exit
-status: 0 done, 1 bad switches, 2 plot file missing or damaged, 3 output not written.
+The page is a letter sheet, 11 by 8.5 inches, or A4 with --paper a4; one plotter unit is
+0.025 mm, counted from the page's lower left corner. The report on standard output gives the
+drawing's extent in inches from the page's lower left corner, with the pen widths; its eighth
+line (the ninth after a "Print window" line) holds x min in columns 27-36, x max in 38-45, y min
+in 55-64 and y max from column 66. Warnings go to standard error. Exit status: 0 done, 1 bad
+switches or options, 2 plot file missing or damaged, 3 output not written.
 
 The command lines VELGRA runs (plot file QORTAVEX.PGL, pen widths from VELGRAWD.PEN):
   printgl /FS /Dnul /M1 /O3 /CKKKKKKKK /S00000000 /WABCDEFGH /PQORTAVEX.PGL

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -112,13 +113,17 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
 int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   Options o;
   try {
-    o = ParseOptions(args);
+    o = ParseOptions(args, std::getenv("VELGRA_PAPER"));
   } catch (const UsageError& e) {
     std::fprintf(err, "printgl: %s\n", e.what());
     return ExitUsage;
   }
   if (o.help) {
     std::fputs(UsageText().c_str(), out);
+    return ExitDone;
+  }
+  if (o.version) {
+    std::fprintf(out, "%s\n", VersionLine);
     return ExitDone;
   }
 
@@ -146,7 +151,13 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   if (drawing.warnings.size() > shown)
     std::fprintf(err, "printgl: warning: %zu more warnings\n", drawing.warnings.size() - shown);
 
-  const Layout layout = MakeLayout(drawing, o);
+  Layout layout;
+  try {
+    layout = MakeLayout(drawing, o);
+  } catch (const UsageError& e) {
+    std::fprintf(err, "printgl: --trim: %s\n", e.what());
+    return ExitUsage;
+  }
   if (layout.offPage && !o.nowhere)
     std::fprintf(err, "printgl: warning: the drawing runs off the page; the page is grown to hold it\n");
 

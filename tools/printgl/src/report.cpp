@@ -58,15 +58,18 @@ std::string ExtentLine(const Layout& l) {
 std::string Report(const Drawing& d, const Layout& l, const Options& o, const std::string& destination) {
   std::string r;
   auto line = [&r](const std::string& s) { r += s + "\n"; };
-  line("printgl 1.0 -- HP-GL converter (VELGRA)");
+  line(VersionLine);
   line("Plot file      : " + Clean(o.plotFile));
   std::string output = FormatName(o.format);
   if (o.format == Format::Pcx || o.format == Format::Png)
     output += " at " + Short(o.dpiX) + " x " + Short(o.dpiY) + " dpi";
   output += o.nowhere ? ", written nowhere (nul)" : " to " + Clean(destination);
   line("Output         : " + output);
-  line(std::string("Page           : ") + (l.portrait ? "portrait" : "landscape") + ", " + Short(l.pageWidth) + " x " +
-       Short(l.pageHeight) + " in, magnification " + Short(o.magnification) +
+  // Letter in inches, as it always was; A4 by its name and millimetres.
+  const std::string size = o.paper == Paper::A4 ? (l.portrait ? "A4 210 x 297 mm" : "A4 297 x 210 mm")
+                                                : Short(l.pageWidth) + " x " + Short(l.pageHeight) + " in";
+  line(std::string("Page           : ") + (l.portrait ? "portrait" : "landscape") + ", " + size + ", magnification " +
+       Short(o.magnification) +
        (l.offPage ? ", grown to hold the drawing" : ""));
   std::string pens;
   for (int p = 1; p <= 8; ++p)

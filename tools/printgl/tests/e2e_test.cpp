@@ -85,6 +85,7 @@ RunResult Printgl(const Scratch& s, std::vector<std::string> args, const std::ve
 }
 
 // The measuring run and what VELGRA makes of it: L = w,h with w = b - a + 0.05, h = d - c + 0.05.
+// It measures QORTAVEX.PGL.
 struct Measure {
   std::vector<double> extent;
   std::string w, h;
@@ -96,8 +97,10 @@ Measure MeasureAsVelgra(const Scratch& s) {
   EXPECT_EQ(r.status, 0) << r.err;
   Measure m;
   m.extent = ReadAsVelgra(r.out);
-  m.w = velgra::ShortestSingle(static_cast<float>(m.extent[1] - m.extent[0] + 0.05));
-  m.h = velgra::ShortestSingle(static_cast<float>(m.extent[3] - m.extent[2] + 0.05));
+  // In singles, as VELGRA keeps them, written in its classic number text.
+  const auto single = [&](std::size_t i) { return static_cast<float>(m.extent[i]); };
+  m.w = velgra::RealText(single(1) - single(0) + 0.05f);
+  m.h = velgra::RealText(single(3) - single(2) + 0.05f);
   return m;
 }
 
@@ -213,6 +216,144 @@ TEST(PrintglRun, PcxDecodesAtTheTrimmedSizeInBlackAndWhite) {
     EXPECT_NEAR(top, expected, 2);
     EXPECT_NEAR(p.height - 1 - bottom, expected, 2);
   }
+}
+
+// One line of a report, from its label on.
+std::string ReportLine(const std::string& report, const std::string& label) {
+  const auto at = report.find(label);
+  return at == std::string::npos ? "" : report.substr(at, report.find('\n', at) - at);
+}
+
+TEST(PrintglRun, TrimIsTheTwoStepOutputOfVelgra) {
+  // VELGRA's trimmed EPS and PCX: the measuring run, then the window it makes of the report. One
+  // run with --trim writes the same bytes.
+  for (const bool portrait : {false, true}) {
+    for (const bool pcx : {false, true}) {
+      SCOPED_TRACE(std::string(portrait ? "portrait " : "landscape ") + (pcx ? "pcx" : "eps"));
+      Scratch s;
+      s.Write("QORTAVEX.PGL", sample::WholePlot(300, portrait));
+      const Measure m = MeasureAsVelgra(s);
+      std::vector<std::string> two;
+      if (!pcx)
+        two = {"/FS", "/Dtwo", "/LF" + m.w + "," + m.h + ",0.05,0.05", "/M1", "/O3"};
+      else if (portrait)
+        two = {"/FZ300,300", "/Dtwo", "/MF1.0", "/O3", "/L" + m.w + "," + m.h + ",0.05,0.05"};
+      else
+        two = {"/FZ300,300", "/Dtwo", "/MF1.0", "/O2", "/L" + m.h + "," + m.w};
+      for (const auto& a : VelgraSwitches()) two.push_back(a);
+      two.push_back("/XS");
+      const RunResult second = Printgl(s, two);
+      ASSERT_EQ(second.status, 0) << second.err;
+      const RunResult one =
+          Printgl(s, {"--trim", "-f", pcx ? "pcx" : "eps", "-o", "one", "/CKKKKKKKK", "/WABCDEFGH", "QORTAVEX.PGL"});
+      ASSERT_EQ(one.status, 0) << one.err;
+      const std::string expected = s.Read("two");
+      ASSERT_GT(expected.size(), 128u);
+      EXPECT_TRUE(s.Read("one") == expected) << "the files differ";
+      for (const char* label : {"Print window", "Drawing extent"})
+        EXPECT_EQ(ReportLine(one.out, label), ReportLine(second.out, label));
+    }
+  }
+}
+
+TEST(PrintglRun, A4PagesInEveryFormat) {
+  Scratch s;
+  s.Write("plot.pgl", sample::WholePlot(100));
+  // 297 x 210 mm: 841.89 x 595.28 points.
+  const RunResult eps = Printgl(s, {"--paper", "a4", "-o", "a4.eps", "plot.pgl"});
+  ASSERT_EQ(eps.status, 0) << eps.err;
+  EXPECT_EQ(eps.err, "");
+  const std::string a4 = s.Read("a4.eps");
+  Box box;
+  ASSERT_TRUE(FindBox(a4, "%%BoundingBox:", box));
+  EXPECT_EQ(box.x1, 842);
+  EXPECT_EQ(box.y1, 596);
+  ASSERT_TRUE(FindBox(a4, "%%HiResBoundingBox:", box));
+  EXPECT_EQ(box.x1, 841.89);
+  EXPECT_EQ(box.y1, 595.28);
+  EXPECT_NE(eps.out.find("Page           : landscape, A4 297 x 210 mm, magnification 1\n"), std::string::npos);
+  // The environment's paper gives the same file; --paper overrides it.
+  ASSERT_EQ(Printgl(s, {"-o", "env.eps", "plot.pgl"}, {"VELGRA_PAPER=a4"}).status, 0);
+  EXPECT_TRUE(s.Read("env.eps") == a4);
+  const RunResult letter = Printgl(s, {"--paper", "letter", "-o", "letter.eps", "plot.pgl"}, {"VELGRA_PAPER=a4"});
+  ASSERT_EQ(letter.status, 0);
+  ASSERT_TRUE(FindBox(s.Read("letter.eps"), "%%BoundingBox:", box));
+  EXPECT_EQ(box.x1, 792);
+  EXPECT_NE(letter.out.find("Page           : landscape, 11 x 8.5 in, magnification 1\n"), std::string::npos);
+
+  ASSERT_EQ(Printgl(s, {"--paper=a4", "-f", "png", "--dpi", "50", "-o", "a4.png", "plot.pgl"}).status, 0);
+  const std::string png = s.Read("a4.png");
+  ASSERT_GT(png.size(), 24u);
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 585);  // 11.69 x 8.27 inches at 50 dpi
+  EXPECT_EQ(be32(20), 413);
+
+  ASSERT_EQ(Printgl(s, {"--paper", "A4", "-f", "pdf", "-o", "a4.pdf", "plot.pgl"}).status, 0);
+  if (HaveProgram("gs")) {
+    // Ghostscript's page size of the PDF.
+    const RunResult size = s.Run({"gs", "-q", "-dNODISPLAY", "-dNOSAFER", "-dNOPAUSE", "-dBATCH", "-c",
+                                  "(a4.pdf) (r) file runpdfbegin 1 pdfgetpage /MediaBox pget pop == quit"});
+    Box media;
+    ASSERT_EQ(std::sscanf(size.out.c_str(), "[%lf %lf %lf %lf]", &media.x0, &media.y0, &media.x1, &media.y1), 4)
+        << size.out << size.err;
+    EXPECT_NEAR(media.x1, 841.89, 0.01);
+    EXPECT_NEAR(media.y1, 595.28, 0.01);
+  }
+}
+
+TEST(PrintglRun, ColourDrawsInTheScreensPenColours) {
+  NEED_TOOLS("pcxtoppm");
+  Scratch s;
+  s.Write("plot.pgl", sample::WholePlot(300));
+  const RunResult r = Printgl(s, {"--colour", "-f", "pcx", "--dpi", "100", "--trim", "-o", "fig.pcx", "plot.pgl"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::array<unsigned char, 3>> seen;
+  for (const auto& [c, n] : DecodePcx(s, "fig.pcx").Colours()) seen.insert(c);
+  // Paper and pens 1 to 7 (pen 1 black on paper).
+  const std::set<std::array<unsigned char, 3>> expected = {
+      {255, 255, 255}, {0, 0, 0},       {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0x55},
+      {0xFF, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0xFF, 0xFF, 0x55}, {0xAA, 0x00, 0xAA}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(PrintglRun, CommandLinesForPeopleAndScripts) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // on standard error, or standard output when the status is 0
+  };
+  const std::vector<Case> cases = {
+      {{"--paper", "a3", "plot.pgl"}, 1, "printgl: --paper a3: the paper is letter or a4\n"},
+      {{"plot.pgl", "-o"}, 1, "printgl: -o needs a value (printgl --help)\n"},
+      {{"--trim", "/LF1,1", "plot.pgl"}, 1, "give one of them"},
+      {{"--bogus", "plot.pgl"}, 1, "unknown option \"--bogus\""},
+      {{"-f", "eps"}, 1, "no plot file"},
+      {{"--version"}, 0, "printgl 1.0 -- HP-GL converter (VELGRA)\n"},
+      {{"--help"}, 0, "Usage: printgl [option ...] <plot file>"},
+      {{"missing.pgl"}, 2, "cannot read the plot file missing.pgl: No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    Scratch s;
+    s.Write("plot.pgl", sample::WholePlot(10));
+    const RunResult r = Printgl(s, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.message), std::string::npos) << r.out << r.err;
+    EXPECT_FALSE(s.Exists("plot.eps"));
+  }
+  // A bare plot file, also an absolute path: the output takes its name.
+  Scratch s;
+  s.Write("plot.pgl", sample::WholePlot(10));
+  const RunResult bare = Printgl(s, {s.Path("plot.pgl")});
+  ASSERT_EQ(bare.status, 0) << bare.err;
+  EXPECT_EQ(s.Read("plot.eps").rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u);
+  // -f ps is the whole page, as -f eps without --trim.
+  ASSERT_EQ(Printgl(s, {"-f", "eps", "plot.pgl"}).status, 0);
+  ASSERT_EQ(Printgl(s, {"-f", "ps", "plot.pgl"}).status, 0);
+  EXPECT_TRUE(s.Read("plot.ps") == s.Read("plot.eps"));
 }
 
 TEST(PrintglRun, PcxInColourKeepsThePenColours) {

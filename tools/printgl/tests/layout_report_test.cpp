@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "layout.h"
 #include "options.h"
 #include "plotter.h"
@@ -73,6 +74,63 @@ TEST(Layout, WindowsAreCentredOnTheDrawing) {
   EXPECT_TRUE(off.offPage);
   EXPECT_NEAR(off.frame.x0, -1 - 0.1 / 25.4, 1e-6);
   EXPECT_EQ(off.frame.x1, 11);
+}
+
+TEST(Layout, A4PaperKeepsThePlotFromTheLowerLeftCorner) {
+  struct Case {
+    std::string plot;
+    std::vector<std::string> args;
+    bool portrait;
+    double width, height;
+    const char* pageLine;
+  };
+  const std::string up = "IN;RO 90;" + kLine.substr(3);
+  const std::vector<Case> cases = {
+      {kLine, {}, false, 11, 8.5, "Page           : landscape, 11 x 8.5 in, magnification 1\n"},
+      {up, {}, true, 8.5, 11, "Page           : portrait, 8.5 x 11 in, magnification 1\n"},
+      {kLine, {"--paper", "a4"}, false, 297 / 25.4, 210 / 25.4,
+       "Page           : landscape, A4 297 x 210 mm, magnification 1\n"},
+      {up, {"--paper=A4"}, true, 210 / 25.4, 297 / 25.4, "Page           : portrait, A4 210 x 297 mm, magnification 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pageLine);
+    std::vector<std::string> args = c.args;
+    args.push_back("/WA");
+    const Options o = WithArgs(args);
+    const Drawing d = RunPlot(c.plot);
+    const Layout l = MakeLayout(d, o);
+    EXPECT_EQ(l.portrait, c.portrait);
+    EXPECT_NEAR(l.frame.Width(), c.width, 1e-12);
+    EXPECT_NEAR(l.frame.Height(), c.height, 1e-12);
+    EXPECT_FALSE(l.offPage);
+    // The line from (1, 1) to (2, 1.5) inches of the plot's own coordinates on either paper.
+    EXPECT_NEAR(l.ink.x0 + 0.1 / 25.4, 1, 1e-6);
+    EXPECT_NEAR(l.ink.y1 - 0.1 / 25.4, 1.5, 1e-6);
+    const std::string report = Report(d, l, o, "nul");
+    EXPECT_NE(report.find(c.pageLine), std::string::npos) << report;
+  }
+}
+
+TEST(Layout, TrimMakesTheWindowOfTheMeasuringRun) {
+  // VELGRA reads the extent from the report as singles and gives w = b - a + 0.05 and h = d - c +
+  // 0.05 in its classic number text, with 0.05 inch margins; a landscape PCX gets no margins.
+  const Drawing d = RunPlot(kLine);
+  const std::vector<double> e = ReadAsVelgra(Report(d, MakeLayout(d, WithArgs({"/WD", "/Dnul"})), WithArgs({"/Dnul"}), "nul"));
+  const float a = static_cast<float>(e[0]), b = static_cast<float>(e[1]), c = static_cast<float>(e[2]),
+              dd = static_cast<float>(e[3]);
+  const double w = std::stod(velgra::RealText(b - a + 0.05f)), h = std::stod(velgra::RealText(dd - c + 0.05f));
+  for (const bool pcx : {false, true}) {
+    SCOPED_TRACE(pcx ? "pcx" : "eps");
+    const Layout l = MakeLayout(d, WithArgs({"/WD", "--trim", "-f", pcx ? "pcx" : "eps"}));
+    ASSERT_TRUE(l.windowed);
+    EXPECT_NEAR(l.window.Width(), w, 1e-12);
+    EXPECT_NEAR(l.window.Height(), h, 1e-12);
+    EXPECT_EQ(l.marginX, pcx ? 0 : 0.05);
+    EXPECT_EQ(l.marginY, pcx ? 0 : 0.05);
+    EXPECT_NEAR((l.window.x0 + l.window.x1) / 2, (l.ink.x0 + l.ink.x1) / 2, 1e-12);
+  }
+  // A portrait PCX keeps them.
+  EXPECT_EQ(MakeLayout(RunPlot("IN;RO 90;" + kLine.substr(3)), WithArgs({"--trim", "-f", "pcx"})).marginX, 0.05);
 }
 
 TEST(Report, TheExtentStandsAtTheFixedColumns) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,76 @@ TEST(Options, DashesLowerCaseAndOurFormats) {
   EXPECT_EQ(DefaultDestination(ParseOptions({"/FPDF", "/Pdir.v1/plot"})), "dir.v1/plot.pdf");
 }
 
+TEST(Options, LongOptionsBesideTheClassicSwitches) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* paperSetting;
+    Format format;
+    bool postscript;
+    std::string destination, plotFile, defaultDestination;
+    double dpi;
+    Paper paper;
+    bool trim;
+  };
+  const std::vector<Case> cases = {
+      {{"-o", "out.pdf", "-f", "PDF", "plot.pgl"}, nullptr, Format::Pdf, false, "out.pdf", "plot.pgl", "plot.pdf", 300,
+       Paper::Letter, false},
+      {{"--dpi=150", "-f=png", "--paper", "A4", "/tmp/x/fig.pgl"}, nullptr, Format::Png, false, "", "/tmp/x/fig.pgl",
+       "/tmp/x/fig.png", 150, Paper::A4, false},
+      {{"-f", "ps", "--dpi", "600", "fig"}, "a4", Format::Eps, true, "", "fig", "fig.ps", 600, Paper::A4, false},
+      {{"--trim", "-f", "pcx", "-o=a b.pcx", "/P/home/me/fig.pgl"}, "legal", Format::Pcx, false, "a b.pcx",
+       "/home/me/fig.pgl", "/home/me/fig.pcx", 300, Paper::Letter, true},
+      {{"--paper=letter", "--trim", "fig"}, "A4", Format::Eps, false, "", "fig", "fig.eps", 300, Paper::Letter, true},
+      // The classic switches that share a letter keep their meaning when glued.
+      {{"-fpng150", "-o1", "-Dx.png", "fig"}, nullptr, Format::Png, false, "x.png", "fig", "fig.png", 150,
+       Paper::Letter, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+    const Options o = ParseOptions(c.args, c.paperSetting);
+    EXPECT_EQ(o.format, c.format);
+    EXPECT_EQ(o.postscript, c.postscript);
+    EXPECT_EQ(o.destination, c.destination);
+    EXPECT_EQ(o.plotFile, c.plotFile);
+    EXPECT_EQ(DefaultDestination(o), c.defaultDestination);
+    EXPECT_EQ(o.dpiX, c.dpi);
+    EXPECT_EQ(o.dpiY, c.dpi);
+    EXPECT_EQ(o.paper, c.paper);
+    EXPECT_EQ(o.trim, c.trim);
+  }
+  EXPECT_EQ(ParseOptions({"-fpng150", "-o1", "fig"}).orientation, Orientation::Portrait);
+  EXPECT_TRUE(ParseOptions({"-o", "NUL", "fig"}).nowhere);
+  EXPECT_TRUE(ParseOptions({"--version"}).version);
+  EXPECT_TRUE(ParseOptions({"--help"}).help);
+}
+
+TEST(Options, ColourGivesTheScreensPenColours) {
+  const Options screen = ParseOptions({"--colour", "fig"});
+  const std::array<Rgb, 8> expected = {{{0, 0, 0},
+                                        {0x55, 0xFF, 0xFF},
+                                        {0xFF, 0x55, 0x55},
+                                        {0xFF, 0x55, 0xFF},
+                                        {0x55, 0xFF, 0x55},
+                                        {0xFF, 0xFF, 0x55},
+                                        {0xAA, 0x00, 0xAA},
+                                        {0xAA, 0x00, 0x00}}};
+  for (int pen = 1; pen <= 8; ++pen) EXPECT_EQ(PenColour(screen, pen), expected[static_cast<std::size_t>(pen - 1)]) << pen;
+  // Switches apply in their order: /C after --colour changes only the pens it names; shades still apply.
+  const Options mixed = ParseOptions({"--color", "/CR", "/S05", "fig"});
+  EXPECT_EQ(PenColour(mixed, 1), (Rgb{204, 0, 0}));
+  EXPECT_EQ(PenColour(mixed, 2), (Rgb{0xAA, 0xFF, 0xFF}));
+  // Without it the classic default stays.
+  EXPECT_EQ(PenColour(ParseOptions({"fig"}), 2), (Rgb{204, 0, 0}));
+}
+
 TEST(Options, HelpAndUsageText) {
   EXPECT_TRUE(ParseOptions({}).help);
   EXPECT_TRUE(ParseOptions({"/?"}).help);
   const std::string usage = UsageText();
   for (const char* sw : {"/F", "/D", "/M", "/O", "/C", "/S", "/W", "/L", "/LF", "/P", "/X"})
     EXPECT_NE(usage.find(std::string("  ") + sw), std::string::npos) << sw;
+  for (const char* opt : {"-o OUT", "-f ", "--trim", "--paper", "--colour", "--dpi", "--version", "--help", "VELGRA_PAPER"})
+    EXPECT_NE(usage.find(opt), std::string::npos) << opt;
   EXPECT_NE(usage.find("printgl /FS /Dnul /M1 /O3 /CKKKKKKKK /S00000000 /WABCDEFGH /PQORTAVEX.PGL"), std::string::npos);
 }
 
@@ -93,6 +158,17 @@ TEST(Options, BadSwitchesAreRefusedWithTheReason) {
       {{"/D", "/Pa"}, "file name"},
       {{"/FS"}, "no plot file"},
       {{"a", "b"}, "two plot files"},
+      {{"--trim=1", "a"}, "--trim takes no value"},
+      {{"a", "-o"}, "-o needs a value"},
+      {{"a", "--dpi="}, "--dpi needs a value"},
+      {{"-f", "gif", "a"}, "the format is eps, ps, pdf, svg, png or pcx"},
+      {{"--paper", "a3", "a"}, "the paper is letter or a4"},
+      {{"--dpi", "5", "a"}, "from 10 to 2400"},
+      {{"--dpi", "300,300", "a"}, "from 10 to 2400"},
+      {{"--frobnicate", "a"}, "unknown option \"--frobnicate\""},
+      {{"--trim", "/L1,1", "a"}, "give one of them"},
+      {{"-f", "ps", "--trim", "a"}, "-f ps is the whole page"},
+      {{"-f", "eps"}, "no plot file"},
   };
   for (const auto& [args, reason] : cases) {
     SCOPED_TRACE(args.front());
