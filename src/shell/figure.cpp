@@ -116,7 +116,8 @@ class FigureMaker {
       WritePlot(channel, graph, font_, keys);
       channel.Close();
     } catch (const RuntimeError& e) {
-      throw Failure{job.output + ": " + Reason(e)};
+      // Nothing is found when a file is created but its directory.
+      throw Failure{job.output + ": " + (e.code() == errc::FileNotFound ? "no such directory" : Reason(e))};
     }
 
     const std::string* done = &plot.path;
@@ -166,7 +167,11 @@ class FigureMaker {
       if (!os_.FileExists(file)) throw RuntimeError(errc::FileNotFound);
       RetrieveGraphFile(os_, file, graph);
     } catch (const GraphFileError& e) {
-      throw Failure{file + ": line " + std::to_string(e.line) + ": " + e.what()};
+      // The retrieve screen's reason, which names the line itself.
+      std::string reason = e.what();
+      const std::string own = "Line " + std::to_string(e.line) + ": ";
+      if (reason.starts_with(own)) reason.erase(0, own.size());
+      throw Failure{file + ": line " + std::to_string(e.line) + ": " + reason};
     } catch (const RuntimeError& e) {
       throw Failure{file + ": " + Reason(e)};
     }
