@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "base/runtime_error.h"
@@ -110,14 +111,21 @@ class FigureMaker {
     Temp plot{os_, base + ".pgl"}, report{os_, base + ".out"},
         figure{os_, base + "." + std::string(FigureExtension(job.format))};
 
+    std::unique_ptr<TextWriter> writer;
     try {
-      PlotChannel channel(os_.OpenWrite(plot.path));
+      writer = os_.OpenWrite(plot.path);
+    } catch (const RuntimeError& e) {
+      // Nothing is found when a file is created but its directory.
+      throw Failure{job.output + ": " + (e.code() == errc::FileNotFound ? "no such directory" : Reason(e))};
+    }
+    try {
+      PlotChannel channel(std::move(writer));
       NoKeys keys;
       WritePlot(channel, graph, font_, keys);
       channel.Close();
     } catch (const RuntimeError& e) {
-      // Nothing is found when a file is created but its directory.
-      throw Failure{job.output + ": " + (e.code() == errc::FileNotFound ? "no such directory" : Reason(e))};
+      // The plot's own files (the Greek font) and numeric faults, as well as a full disk.
+      throw Failure{job.output + ": " + Reason(e) + (e.detail().empty() ? "" : " (" + e.detail() + ")")};
     }
 
     const std::string* done = &plot.path;
