@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "base/runtime_error.h"
 #include "platform/headless/headless.h"
 #include "platform/terminal/terminal.h"
+#include "shell/figure.h"
 #include "shell/program.h"
 
 namespace {
@@ -24,6 +27,7 @@ constexpr const char* kUsage =
     "  --snap DIR       where a key script writes its snapshots (default: current directory)\n"
     "  --graph MODE     graph screen in the terminal: auto, braille, quadrant, sixel, kitty\n"
     "  --key-test       show each key as VELGRA decodes it\n"
+    "  --output OUT     write the graph file's plot to OUT and exit (see figures, below)\n"
     "  --help           this text\n"
     "  --version        the version\n";
 
@@ -38,9 +42,46 @@ int Usage(const std::string& message) {
   return 2;
 }
 
+void Help() { std::cout << kUsage << "\n" << velgra::FigureUsage; }
+
+// velgra FILE.GRF ... --output OUT [options]: figures without a terminal.
+int Figures(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      Help();
+      return 0;
+    }
+  auto usage = [](const std::string& message) {
+    std::cerr << "velgra: " << message << " (velgra --help)\n";
+    return 2;
+  };
+  const velgra::FigureArgs parsed = velgra::ParseFigureArgs(args);
+  if (!parsed.usageError.empty()) return usage(parsed.usageError);
+  const velgra::FigureOptions& o = parsed.options;
+  std::error_code ec;
+  const bool isDir = o.output != "-" && std::filesystem::is_directory(o.output, ec);
+  const velgra::FigurePlan plan = velgra::PlanFigures(o, isDir);
+  if (!plan.usageError.empty()) return usage(plan.usageError);
+  std::string tempDir = "/tmp/";
+  if (const char* t = std::getenv("TMPDIR"); t && *t) {
+    tempDir = t;
+    if (tempDir.back() != '/') tempDir += '/';
+  }
+  velgra::PosixOs os;
+  try {
+    return velgra::MakeFigures(os, o, plan.jobs, std::to_string(getpid()), tempDir, std::cout,
+                               std::cerr);
+  } catch (const velgra::RuntimeError& e) {
+    std::cerr << "velgra: " << e.what() << "\n";
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (velgra::WantsFigures(args)) return Figures(args);
   Options opt;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -58,11 +99,14 @@ int main(int argc, char** argv) {
     } else if (a == "--key-test") {
       opt.keyTest = true;
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      Help();
       return 0;
     } else if (a == "--version") {
       std::cout << "VELGRA 6.01\n";
       return 0;
+    } else if (a == "--format" || a == "--portrait" || a == "--page" || a == "--dpi" ||
+               a == "--colour" || a == "--paper") {
+      return Usage(a + " makes a figure: it needs --output OUT");
     } else if (a.rfind("--", 0) == 0) {
       return Usage("unknown option " + a);
     } else {

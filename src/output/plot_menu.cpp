@@ -63,20 +63,13 @@ struct Menu {
 
   // The paper is 22 cm one way and 16 cm the other; the frame's texts must find room on it too.
   bool FitsPaper() {
-    const GraphSetup& g = s.graph.setup;
-    std::string_view message, again;
-    if (g.Portrait && g.frameWidth > 16) {
-      message = "Plot too wide for portrait orientation.  Change height or orientation";
-      again = "Press any key to return to Main Options Menu    ";
-    } else if (!g.Portrait && g.frameHeight > 16) {
-      message = "Plot too tall for landscape orientation.  Change width or orientation";
-      again = "Press any key to return to Main Options Menu   ";
-    } else if (!PlacePlot(g).fits) {
-      message = "Plot and its labels do not fit the page.  Change sizes or orientation";
-      again = "Press any key to return to Main Options Menu";
-    } else {
-      return true;
-    }
+    const std::string_view message = PaperProblem(s.graph.setup);
+    if (message.empty()) return true;
+    // Each message has always had its own blanks after the prompt below it.
+    const std::string_view again =
+        message.starts_with("Plot too wide")   ? "Press any key to return to Main Options Menu    "
+        : message.starts_with("Plot too tall") ? "Press any key to return to Main Options Menu   "
+                                               : "Press any key to return to Main Options Menu";
     t.Beep();
     Print(22, 5, message, c.error);
     Print(23, 18, again, c.prompt);
@@ -340,6 +333,15 @@ std::optional<DrawingWindow> MeasureDrawing(PlotSession& s, PlotKind kind) {
 
 }  // namespace
 
+std::string_view PaperProblem(const GraphSetup& g) {
+  if (g.Portrait && g.frameWidth > 16)
+    return "Plot too wide for portrait orientation.  Change height or orientation";
+  if (!g.Portrait && g.frameHeight > 16)
+    return "Plot too tall for landscape orientation.  Change width or orientation";
+  if (!PlacePlot(g).fits) return "Plot and its labels do not fit the page.  Change sizes or orientation";
+  return {};
+}
+
 PlotMenuResult PlotMenu(PlotSession& s) { return Menu(s).Run(); }
 
 bool PlotOutput(PlotSession& s) {
@@ -427,17 +429,19 @@ void Append(std::vector<std::string>& argv, const std::vector<std::string>& more
 
 }  // namespace
 
-std::vector<std::string> MeasureCommand(const std::string& programDir, std::string_view penWidthOption) {
+std::vector<std::string> MeasureCommand(const std::string& programDir, std::string_view penWidthOption,
+                                        const std::string& plotFile) {
   std::vector<std::string> argv{programDir + "printgl", "/FS", "/Dnul", "/M1", "/O3", "/CKKKKKKKK",
                                 "/S00000000"};
   Append(argv, PenWidthSwitches(penWidthOption));
-  argv.push_back("/P" + std::string(TempPlotFile));
+  argv.push_back("/P" + plotFile);
   return argv;
 }
 
 std::vector<std::string> ConvertCommand(PlotKind kind, const std::string& programDir,
                                         const std::string& target, std::string_view penWidthOption,
-                                        const std::string& window, const std::string& orientation) {
+                                        const std::string& window, const std::string& orientation,
+                                        const std::string& plotFile) {
   std::vector<std::string> argv{programDir + "printgl"};
   if (kind == PlotKind::Pcx) {
     Append(argv, {"/FZ300,300", "/D" + target, "/MF1.0", "/" + orientation, "/L" + window});
@@ -448,7 +452,7 @@ std::vector<std::string> ConvertCommand(PlotKind kind, const std::string& progra
   }
   Append(argv, {"/CKKKKKKKK", "/S00000000"});
   Append(argv, PenWidthSwitches(penWidthOption));
-  Append(argv, {"/P" + std::string(TempPlotFile), "/XS"});
+  Append(argv, {"/P" + plotFile, "/XS"});
   return argv;
 }
 

@@ -65,6 +65,10 @@ struct PlotMenuResult {
   std::unique_ptr<PlotChannel> channel;  // open for writing unless kind is Abort
 };
 
+// Why the frame of this setup does not fit the paper in its orientation (the plot menu's
+// message); empty when it fits.
+std::string_view PaperProblem(const GraphSetup& setup);
+
 // The dialog. F10 at any prompt, or a frame that does not fit the paper, gives kind Abort with
 // nothing opened. A port that cannot be opened throws PortError.
 PlotMenuResult PlotMenu(PlotSession& s);
@@ -79,14 +83,16 @@ bool PlotOutput(PlotSession& s);
 
 // The pen-width option split into its switches ("/WABCDEFGH" stays one).
 std::vector<std::string> PenWidthSwitches(std::string_view penWidthOption);
-// The run that measures the drawing (its report goes to QORTAVEX.OUT).
-std::vector<std::string> MeasureCommand(const std::string& programDir, std::string_view penWidthOption);
+// The run that measures the drawing of plotFile (its report goes to QORTAVEX.OUT).
+std::vector<std::string> MeasureCommand(const std::string& programDir, std::string_view penWidthOption,
+                                        const std::string& plotFile = std::string(TempPlotFile));
 // The conversion for kinds EpsPage, EpsTrimmed and Pcx; window and orientation are the /L value
 // and the orientation switch from the measuring run (not used for EpsPage).
 std::vector<std::string> ConvertCommand(PlotKind kind, const std::string& programDir,
                                         const std::string& target, std::string_view penWidthOption,
                                         const std::string& window = {},
-                                        const std::string& orientation = {});
+                                        const std::string& orientation = {},
+                                        const std::string& plotFile = std::string(TempPlotFile));
 
 // ---- the measuring run's report ----
 

@@ -45,6 +45,17 @@ class VelgraRun {
   }
   const std::string& Stderr() const { return stderr_; }
 
+  // Runs velgra in the scratch directory with the words and no key script; stdout goes to
+  // stdout.txt unless `tail` redirects it (it is appended to the command as it stands).
+  int RunWords(const std::vector<std::string>& words, const std::string& tail = ">stdout.txt") {
+    std::string cmd = "cd '" + dir_ + "' && '" VELGRA_BINARY "'";
+    for (const auto& w : words) cmd += " '" + w + "'";
+    cmd += " 2>stderr.txt </dev/null " + tail;
+    int status = std::system(cmd.c_str());
+    stderr_ = ReadFile("stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   // Row r (from 1) of a text snapshot.
   std::string Row(const std::string& snap, int r) const {
     std::istringstream in(ReadFile(snap + ".txt"));

@@ -1,0 +1,70 @@
+// 100 graph files to figures in one call of the velgra binary, as a whole process: the example
+// graphs copied 25 times each, `velgra *.grf --output DIR/ --format F`. items_per_second is
+// files per second. HP-GL is velgra alone; EPS adds the two printgl runs of every trimmed
+// figure (the measuring run and the conversion), as F9 does them.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+void BM_HundredGraphFiles(benchmark::State& state, const char* format) {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "velgra-bench-XXXXXX").string();
+  const std::string dir = mkdtemp(tmpl.data());
+  fs::create_directory(dir + "/out");
+
+  std::vector<std::string> args = {VELGRA_BINARY};
+  const char* examples[] = {"decay", "polyfit", "power", "spline"};
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = dir + "/" + examples[i % 4] + std::to_string(i) + ".grf";
+    fs::copy_file(std::string(VELGRA_SOURCE_DIR) + "/examples/" + examples[i % 4] + ".grf", name);
+    args.push_back(name);
+  }
+  for (const char* a : {"--output", "", "--format", ""}) args.push_back(a);
+  args[args.size() - 3] = dir + "/out/";
+  args.back() = format;
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("velgra could not be started");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("velgra did not write every figure");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&io);
+  state.SetItemsProcessed(state.iterations() * 100);
+  std::size_t figures = 0;
+  for (const auto& entry : fs::directory_iterator(dir + "/out")) figures += entry.is_regular_file();
+  if (figures != 100) state.SkipWithError("not 100 figures");
+  fs::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_HundredGraphFiles, hpgl, "pgl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HundredGraphFiles, eps, "eps")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HundredGraphFiles, ps, "ps")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
