@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "line_patterns.h"
 
@@ -22,6 +23,57 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
 
 // A device coordinate in cairo's fixed point, 1/256 units.
 double Fixed(double v) { return std::round(v * 256); }
+
+struct Point {
+  double x, y;
+};
+
+// A stretch of a solid line not yet drawn, from the last point drawn, with its bounds.
+struct Run {
+  std::vector<Point> points;
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  void Start(Point p) {
+    points.assign(1, p);
+    x0 = x1 = p.x, y0 = y1 = p.y;
+  }
+  // Adds `q` if the run then stays within a band `width` wide across x or across y.
+  bool Add(Point q, double width) {
+    const double nx0 = std::min(x0, q.x), nx1 = std::max(x1, q.x), ny0 = std::min(y0, q.y), ny1 = std::max(y1, q.y);
+    if (nx1 - nx0 > width && ny1 - ny0 > width) return false;
+    x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+    points.push_back(q);
+    return true;
+  }
+};
+
+// Draws the run after its first point (drawn already): every point, unless the run turns back
+// twice or more along the band, when the points farthest apart along it are enough.
+template <typename LineTo>
+void DrawRun(const Run& r, LineTo&& lineTo) {
+  const std::vector<Point>& run = r.points;
+  const std::size_t n = run.size();
+  if (n < 2) return;
+  const bool alongY = r.x1 - r.x0 <= r.y1 - r.y0;
+  auto along = [&](std::size_t i) { return alongY ? run[i].y : run[i].x; };
+  int turns = 0;
+  for (std::size_t i = 2; i < n; ++i) {
+    const double a = along(i - 1) - along(i - 2), b = along(i) - along(i - 1);
+    if ((a > 0 && b < 0) || (a < 0 && b > 0)) ++turns;
+  }
+  if (turns < 2) {
+    for (std::size_t i = 1; i < n; ++i) lineTo(run[i].x, run[i].y);
+    return;
+  }
+  std::size_t lo = 0, hi = 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (along(i) < along(lo)) lo = i;
+    if (along(i) > along(hi)) hi = i;
+  }
+  const std::size_t first = std::min(lo, hi), second = std::max(lo, hi);
+  if (first > 0 && first < n - 1) lineTo(run[first].x, run[first].y);
+  if (second > 0 && second < n - 1 && second != first) lineTo(run[second].x, run[second].y);
+  lineTo(run[n - 1].x, run[n - 1].y);
+}
 
 }  // namespace
 
@@ -41,6 +93,7 @@ void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& 
   std::uint32_t segments = 0;  // in the path not yet stroked
   double parts[6];
   int partCount = 0;
+  Run run;
   auto flush = [&] {
     if (pending) cairo_stroke(cr);
     pending = false;
@@ -80,12 +133,7 @@ void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& 
     }
     double along = 0;  // of this stroke so far, for the dashes of the pieces after the first
     bool split = false;
-    for (std::uint32_t i = 1; i < s.count; ++i) {
-      p += 2;
-      const double x = ax * p[0] + bx * p[1] + cx, y = ay * p[0] + by * p[1] + cy;
-      // Points closer than `simplify` to the last one drawn cannot change the picture at this
-      // resolution; dense data sets then cost far less to stroke. The last point always counts.
-      if (i + 1 < s.count && (x - lastX) * (x - lastX) + (y - lastY) * (y - lastY) < simplify * simplify) continue;
+    auto lineTo = [&](double x, double y) {
       // Cairo's stroker grows worse than linearly with the length of a path, so a long polyline
       // goes in pieces that meet on a shared point: round caps there cover what the round join
       // would have.
@@ -102,7 +150,33 @@ void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& 
       // Measured as cairo holds the points, in 1/256 device units, so the dashes run on unbroken.
       if (dashed) along += std::hypot(Fixed(x) - Fixed(lastX), Fixed(y) - Fixed(lastY)) / 256;
       lastX = x, lastY = y;
+    };
+    // A solid line that goes to and fro within a band `simplify` wide inks no more than the
+    // extremes of that stretch do, to within `simplify`; dense noisy data sets are drawn from those.
+    const bool thin = !dashed && simplify > 0;
+    run.Start({lastX, lastY});
+    for (std::uint32_t i = 1; i < s.count; ++i) {
+      p += 2;
+      const double x = ax * p[0] + bx * p[1] + cx, y = ay * p[0] + by * p[1] + cy;
+      // Points closer than `simplify` to the last one drawn cannot change the picture at this
+      // resolution; dense data sets then cost far less to stroke. The last point always counts.
+      const Point last = run.points.back();
+      if (i + 1 < s.count && (x - last.x) * (x - last.x) + (y - last.y) * (y - last.y) < simplify * simplify) continue;
+      if (!thin) {
+        lineTo(x, y);
+        run.points.back() = {x, y};
+        continue;
+      }
+      if (!run.Add({x, y}, simplify)) {
+        DrawRun(run, lineTo);
+        run.Start(run.points.back());
+        if (!run.Add({x, y}, simplify)) {
+          lineTo(x, y);
+          run.Start({x, y});
+        }
+      }
     }
+    if (thin) DrawRun(run, lineTo);
     pending = true;
     if (split) {
       // The next stroke's dashes start afresh.

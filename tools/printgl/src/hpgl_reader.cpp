@@ -1,6 +1,8 @@
 #include "hpgl_reader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 
@@ -57,6 +59,15 @@ void HpglReader::SkipDeviceControl() {
 }
 
 bool HpglReader::Next(Command& command) {
+  if (unfinished_) {
+    std::copy(std::begin(chunked_.name), std::end(chunked_.name), std::begin(command.name));
+    command.offset = chunked_.offset;
+    command.text = {};
+    command.before = chunked_.before + CoordinateChunk;
+    command.params.clear();
+    ReadParameters(command, CoordinateChunk);
+    return true;
+  }
   for (;;) {
     while (at_ < text_.size() && (IsBlank(text_[at_]) || text_[at_] == ';')) ++at_;
     if (at_ >= text_.size() || text_[at_] == kCtrlZ) return false;
@@ -81,6 +92,7 @@ bool HpglReader::Next(Command& command) {
   command.offset = start;
   command.params.clear();
   command.text = {};
+  command.before = 0;
   at_ += 2;
 
   if (command.Is("LB") || command.Is("WD") || command.Is("BL")) {
@@ -107,7 +119,9 @@ bool HpglReader::Next(Command& command) {
       ++at_;
     }
   } else {
-    ReadParameters(command);
+    const bool coordinates = command.name[0] == 'P' && (command.name[1] == 'A' || command.name[1] == 'R' ||
+                                                        command.name[1] == 'U' || command.name[1] == 'D');
+    ReadParameters(command, coordinates ? CoordinateChunk : 0);
     if (command.Is("IN") || command.Is("DF")) terminator_ = ETX;
   }
   return true;
@@ -124,7 +138,8 @@ std::string_view HpglReader::ReadText(const Command& command) {
   return text_.substr(start, end - start);
 }
 
-void HpglReader::ReadParameters(Command& command) {
+void HpglReader::ReadParameters(Command& command, std::size_t limit) {
+  unfinished_ = false;
   for (;;) {
     SkipBlanks();
     if (at_ >= text_.size()) return;
@@ -134,6 +149,13 @@ void HpglReader::ReadParameters(Command& command) {
       return;
     }
     if (IsLetter(c) || c == kCtrlZ || c == kEsc) return;  // the next command
+    if (limit > 0 && command.params.size() == limit) {
+      unfinished_ = true;
+      std::copy(std::begin(command.name), std::end(command.name), std::begin(chunked_.name));
+      chunked_.offset = command.offset;
+      chunked_.before = command.before;
+      return;
+    }
     if (!(IsDigit(c) || c == '-' || c == '+' || c == '.'))
       Fail(std::string("unexpected character ") + DescribeChar(c) + " in the parameters of " + command.name, at_);
 

@@ -27,6 +27,9 @@ struct Command {
   // LB, WD, BL: the text without its terminator. SM: the symbol (empty: symbol mode off).
   std::string_view text;
   std::size_t offset = 0;  // of the mnemonic in the plot text
+  // The coordinates of PA, PR, PU and PD come a chunk at a time, so a plot of one long PD takes
+  // little memory to read: `before` is how many came in the earlier chunks of the same command.
+  std::size_t before = 0;
   bool Is(const char (&mnemonic)[3]) const { return name[0] == mnemonic[0] && name[1] == mnemonic[1]; }
 };
 
@@ -48,7 +51,7 @@ class HpglReader {
 
  private:
   void SkipBlanks();
-  void ReadParameters(Command& command);
+  void ReadParameters(Command& command, std::size_t limit);
   std::string_view ReadText(const Command& command);
   void SkipDeviceControl();
   [[noreturn]] void Fail(const std::string& message, std::size_t at) const;
@@ -57,7 +60,15 @@ class HpglReader {
   std::size_t at_ = 0;
   char terminator_ = ETX;
   int device_controls_ = 0;
+  bool unfinished_ = false;  // the command last read has more coordinates to come
+  struct {
+    char name[3] = {};
+    std::size_t offset = 0, before = 0;
+  } chunked_;  // that command
 };
+
+// Parameters a chunk of coordinates holds at most (an even number).
+inline constexpr std::size_t CoordinateChunk = 4096;
 
 // "'x'" for a printable character, "code 27" for any other.
 std::string DescribeChar(char c);

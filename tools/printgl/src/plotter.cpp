@@ -26,6 +26,19 @@ constexpr double kMargin = 254;
 // than allowed to exhaust the memory.
 constexpr std::size_t kMaxPoints = 100'000'000;
 
+// The numbers in a plot: about the coordinates its moves put down, so the points of a large plot
+// are stored without growing into twice their room.
+std::size_t Numbers(std::string_view text) {
+  std::size_t n = 0;
+  bool inNumber = false;
+  for (const char c : text) {
+    const bool part = (c >= '0' && c <= '9') || c == '.';
+    if (part && !inNumber) ++n;
+    inNumber = part;
+  }
+  return std::min(n, 2 * kMaxPoints);
+}
+
 // Commands that change nothing a converter can show; they are accepted without a warning.
 bool IsQuietCommand(const Command& c) {
   return c.Is("VS") || c.Is("CS") || c.Is("CA") || c.Is("SS") || c.Is("SA") || c.Is("DT");
@@ -35,11 +48,11 @@ class Plotter {
  public:
   explicit Plotter(HpglReader& reader) : reader_(reader) { Reset(true); }
 
-  Drawing Run(std::size_t size) {
-    out_.xy.reserve(size / 8);
+  Drawing Run(std::string_view text) {
+    out_.xy.reserve(Numbers(text));
     Command c;
     while (reader_.Next(c)) {
-      ++out_.commands;
+      if (c.before == 0) ++out_.commands;
       offset_ = c.offset;
       Execute(c);
     }
@@ -283,7 +296,8 @@ class Plotter {
   }
   void Pairs(const Command& c) {
     if (c.params.size() % 2 != 0)
-      throw HpglError(std::string("an odd number of coordinates for ") + c.name + ": " + std::to_string(c.params.size()),
+      throw HpglError(std::string("an odd number of coordinates for ") + c.name + ": " +
+                          std::to_string(c.before + c.params.size()),
                       c.offset);
   }
   void Warn(const Command& c, const std::string& what) {
@@ -361,12 +375,12 @@ class Plotter {
         return;
       case ('P' << 8) | 'U':
         Pairs(c);
-        PenUp();
+        if (c.before == 0) PenUp();
         Moves(c);
         return;
       case ('P' << 8) | 'D':
         Pairs(c);
-        PenDown();
+        if (c.before == 0) PenDown();
         Moves(c);
         return;
       case ('I' << 8) | 'N':
@@ -548,7 +562,7 @@ class Plotter {
 Drawing RunPlot(std::string_view text) {
   HpglReader reader(text);
   Plotter plotter(reader);
-  return plotter.Run(text.size());
+  return plotter.Run(text);
 }
 
 }  // namespace printgl

@@ -33,6 +33,34 @@ TEST(HpglReader, ReadsTheItemsVelgraWrites) {
   EXPECT_STREQ(c.back().name, "PU");  // lower case is accepted
 }
 
+// A long PD comes a chunk at a time, every chunk under the command's own name and place.
+TEST(HpglReader, ALongCoordinateListComesInChunks) {
+  const std::size_t n = 2 * CoordinateChunk + 3;
+  std::string text = "IN;PD";
+  for (std::size_t i = 0; i < n; ++i) text += (i ? "," : " ") + std::to_string(i);
+  text += ";CI 5;IP 1,2,3,4";
+  const auto c = ReadAll(text);
+  ASSERT_EQ(c.size(), 6u);
+  std::size_t next = 0;
+  for (std::size_t k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_STREQ(c[k].name, "PD");
+    EXPECT_EQ(c[k].offset, 3u);
+    EXPECT_EQ(c[k].before, next);
+    EXPECT_EQ(c[k].params.size(), k < 3 ? CoordinateChunk : 3u);
+    for (const double v : c[k].params) EXPECT_EQ(v, static_cast<double>(next++));
+  }
+  EXPECT_EQ(next, n);
+  EXPECT_STREQ(c[4].name, "CI");
+  EXPECT_EQ(c[4].before, 0u);
+  // Other commands are read whole, however long.
+  std::string many = "IP";
+  for (std::size_t i = 0; i < CoordinateChunk + 2; ++i) many += " 1";
+  const auto m = ReadAll(many);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].params.size(), CoordinateChunk + 2);
+}
+
 TEST(HpglReader, LabelsSymbolsAndTerminators) {
   const std::string text = "LBx^2, a;b\x03PU;SM*PA 1,2;SM;DT#LBabc#LB\x03#DT;LBz\x03SM\r\n";
   const auto c = ReadAll(text);

@@ -204,6 +204,68 @@ TEST(Bitmap, ALongPolylineInPiecesLooksLikeOneStroke) {
   }
 }
 
+// A data set far denser than the pixels, going to and fro: drawn from the extremes of each
+// stretch within half a pixel, it looks as when every point is stroked.
+TEST(Bitmap, ADenseNoisyLineLooksAsWithEveryPoint) {
+  constexpr int kWidth = 900, kHeight = 600;
+  const Options o;
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> noise(-1500, 1500);
+  constexpr int kPoints = 40000;  // about 60 points to a pixel column
+  std::string text = "IN;SP 1;PU 1000,4000;PD";
+  for (int i = 1; i < kPoints; ++i)
+    text += (i > 1 ? "," : " ") + std::to_string(1000 + i / 5) + "," + std::to_string(4000 + noise(random));
+  const Drawing d = RunPlot(text + ";PU;");
+  const Layout l = MakeLayout(d, o);
+  for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_A1}) {
+    SCOPED_TRACE(format == CAIRO_FORMAT_A1 ? "A1" : "RGB24");
+    auto draw = [&](double simplify) {
+      Surface s(cairo_image_surface_create(format, kWidth, kHeight));
+      cairo_t* cr = cairo_create(s.get());
+      if (format != CAIRO_FORMAT_A1) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+      }
+      cairo_set_antialias(cr, format == CAIRO_FORMAT_A1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+      DrawStrokes(cr, d, l, o, kWidth / l.frame.Width(), kHeight / l.frame.Height(), 1.0, simplify,
+                  format == CAIRO_FORMAT_A1, 1500);
+      cairo_destroy(cr);
+      cairo_surface_flush(s.get());
+      return s;
+    };
+    const Surface every = draw(0), thinned = draw(0.5);
+    if (format != CAIRO_FORMAT_A1) {
+      long ink = 0;
+      for (const std::uint32_t v : ToBitmap(every).pixels) ink += v != 0xFFFFFF;
+      EXPECT_GT(ink, kWidth * kHeight / 10);
+    }
+    // The stretches' extremes are kept, so the pictures differ only by antialiasing along the
+    // ragged edge of the band: no ink lies more than a pixel from ink of the other picture.
+    const PixelDifference diff = Compare(every, thinned, format);
+    EXPECT_LE(diff.pixels, kWidth * kHeight / 50);
+    auto ink = [&](const Surface& s, int x, int y, bool faint) {
+      if (format == CAIRO_FORMAT_A1) return (s.row(y)[x / 8] & (1 << (x % 8))) != 0;
+      const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(s.row(y))[x] & 0xFF;
+      return faint ? v < 255 : v < 128;
+    };
+    auto near = [&](const Surface& s, int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < kWidth && ny < kHeight && ink(s, nx, ny, true)) return true;
+        }
+      return false;
+    };
+    long far = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (ink(every, x, y, false) && !near(thinned, x, y)) ++far;
+        if (ink(thinned, x, y, false) && !near(every, x, y)) ++far;
+      }
+    EXPECT_EQ(far, 0);
+  }
+}
+
 TEST(Robustness, APlotDamagedAtRandomNeverBreaksTheConverter) {
   const std::string good = sample::WholePlot(40);
   std::mt19937 random(20240611);

@@ -31,6 +31,29 @@ P LastDot(const Drawing& d) {
   return {0, 0};
 }
 
+// Read a chunk at a time, a long PD is still one command drawing one polyline, and its count of
+// coordinates is the whole command's.
+TEST(Plotter, ALongPenDownIsOneCommandAndOnePolyline) {
+  const std::size_t n = 3 * CoordinateChunk / 2 + 7;
+  std::string text = "IN;SP 1;PU 0,0;PD";
+  for (std::size_t i = 1; i <= n; ++i) text += (i > 1 ? "," : " ") + std::to_string(i) + "," + std::to_string(i % 7);
+  const Drawing d = RunPlot(text + ";PU;");
+  EXPECT_EQ(d.commands, 5);
+  ASSERT_EQ(d.strokes.size(), 1u);
+  EXPECT_EQ(d.strokes[0].count, n + 1);
+  EXPECT_EQ(d.xy[2 * n], static_cast<float>(n));
+  EXPECT_EQ(d.xy[2 * n + 1], static_cast<float>(n % 7));
+  try {
+    RunPlot(text + ",5;");
+    ADD_FAILURE() << "no error";
+  } catch (const HpglError& e) {
+    EXPECT_NE(std::string(e.what()).find("an odd number of coordinates for PD: " + std::to_string(2 * n + 1)),
+              std::string::npos)
+        << e.what();
+    EXPECT_EQ(e.offset(), 15u);
+  }
+}
+
 TEST(Plotter, UserUnitsMapOntoP1AndP2) {
   const Drawing d = RunPlot("IN;IP 1000,1000,2000,3000;SC 0,10,0,100;PA 5,50;PD;PR 5,50;PU;PA 0,0;PD;PA 10,0;PU;");
   ASSERT_EQ(d.strokes.size(), 2u);
