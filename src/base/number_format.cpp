@@ -439,28 +439,67 @@ std::string PrintInteger(long v) { return (v < 0 ? "" : " ") + std::to_string(v)
 
 void PadToNextZone(std::string& line) { line.append(ZoneWidth - line.size() % ZoneWidth, ' '); }
 
+char* PlotLine::Room(std::size_t n) {
+  if (!long_ && size_ + n <= kInline) return inline_ + size_;
+  if (!long_) {
+    text_.assign(inline_, size_);
+    long_ = true;
+  }
+  return nullptr;
+}
+
+void PlotLine::Append(const char* text, std::size_t n) {
+  if (char* at = Room(n)) {
+    std::memcpy(at, text, n);
+  } else {
+    text_.append(text, n);
+  }
+  size_ += n;
+}
+
 PlotLine& PlotLine::Item(std::string_view text) {
-  text_ += text;
+  Append(text.data(), text.size());
   return *this;
 }
 
 PlotLine& PlotLine::Int(long v) {
-  char buf[24];
+  char buf[kItemChars];
   char* p = buf;
   if (v >= 0) *p++ = ' ';
   p = std::to_chars(p, buf + sizeof buf - 1, v).ptr;
   *p++ = ' ';
-  text_.append(buf, static_cast<std::size_t>(p - buf));
+  Append(buf, static_cast<std::size_t>(p - buf));
   return *this;
 }
 
 PlotLine& PlotLine::Real(float v) {
-  AppendPrintNumber(text_, v);
+  static_assert(kItemChars >= kRealChars + 2);
+  char buf[kItemChars];
+  char* at = Room(kItemChars);
+  char* begin = at != nullptr ? at : buf;
+  // The sign position: a blank unless the minus sign takes it (-0 is "0").
+  char* end = nullptr;
+  if (v < 0) {
+    end = WriteReal(v, begin);
+  } else {
+    *begin = ' ';
+    end = WriteReal(v, begin + 1);
+  }
+  *end++ = ' ';
+  const auto n = static_cast<std::size_t>(end - begin);
+  if (at == nullptr) text_.append(buf, n);
+  size_ += n;
   return *this;
 }
 
 PlotLine& PlotLine::Zone() {
-  PadToNextZone(text_);
+  const std::size_t n = ZoneWidth - size_ % ZoneWidth;
+  if (char* at = Room(n)) {
+    std::memset(at, ' ', n);
+  } else {
+    text_.append(n, ' ');
+  }
+  size_ += n;
   return *this;
 }
 

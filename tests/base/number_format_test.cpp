@@ -249,6 +249,29 @@ TEST(PlotLine, ZoneSeparator) {
             "PA 2 -15000 CP" + Blanks(14) + "-1.2 ");
 }
 
+// Lines longer than the room kept in place go on whole, whatever item passes the end.
+TEST(PlotLine, LongLinesKeepEveryItem) {
+  for (std::size_t lead = 0; lead < 120; lead += 7) {
+    PlotLine line;
+    std::string expected(lead, 'x');
+    line.Item(expected);
+    for (int k = 0; k < 12; ++k) {
+      const float v = k % 3 == 0 ? -1.234567e-9f * static_cast<float>(k + 1) : 1234.567f * static_cast<float>(k);
+      line.Real(v).Int(-k).Item(";");
+      expected += PrintNumber(v) + (k == 0 ? " 0 " : std::to_string(-k) + " ") + ";";
+      if (k % 4 == 3) {
+        line.Zone();
+        PadToNextZone(expected);
+      }
+      ASSERT_EQ(line.Text(), expected) << lead << " " << k;
+    }
+  }
+  PlotLine failed;
+  failed.Item(std::string(90, 'y'));
+  EXPECT_THROW(failed.Real(std::numeric_limits<float>::quiet_NaN()), RuntimeError);
+  EXPECT_EQ(failed.Item("PU;").Text(), std::string(90, 'y') + "PU;");
+}
+
 TEST(PadToNextZone, Widths) {
   const std::pair<std::size_t, std::size_t> cases[] = {
       {0, 14}, {1, 14}, {13, 14}, {14, 28}, {15, 28}, {27, 28}, {28, 42}, {40, 42},
