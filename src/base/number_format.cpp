@@ -352,7 +352,7 @@ bool SevenDigits(float v, char digits[7], int& x) {
 }
 
 char* WriteReal(float v, char* out) {
-  CheckFinite(v);
+  if (!std::isfinite(v)) CheckFinite(v);
   if (v == 0) {
     *out = '0';
     return out + 1;
@@ -360,9 +360,10 @@ char* WriteReal(float v, char* out) {
   char* p = out;
   if (v < 0) *p++ = '-';
   const float magnitude = std::fabs(v);
-  // Whole numbers below 1E+07 are their own seven digits.
-  if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
-    return std::to_chars(p, p + 8, static_cast<long>(magnitude)).ptr;
+  // Whole numbers below 1E+07 are their own seven digits (and exact as a long and back).
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<long>(magnitude);
+    if (static_cast<float>(whole) == magnitude) return std::to_chars(p, p + 8, whole).ptr;
   }
   char digits[7];
   int x = 0;
