@@ -459,6 +459,7 @@ char* PlotLine::Room(std::size_t n) {
 }
 
 void PlotLine::Append(const char* text, std::size_t n) {
+  if (n == 0) return;  // an empty item may have no data pointer for memcpy
   if (char* at = Room(n)) {
     std::memcpy(at, text, n);
   } else {
