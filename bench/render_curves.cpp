@@ -52,10 +52,13 @@ void DrawFit(const DrawDevice& device, Graph& graph, int set, bool erase) {
   DrawPolynomialFit(device, graph, set, erase);
 }
 
-void OnScreen(benchmark::State& state, int curveCode, DrawFn draw) {
+// Each drawing fits afresh unless redraw: the graph's kept fit is dropped before it.
+void OnScreen(benchmark::State& state, int curveCode, DrawFn draw, bool redraw = false) {
   Rig rig(curveCode);
   const DrawDevice device{DeviceScreen, &rig.canvas, nullptr};
+  draw(device, rig.graph, 1, false);
   for (auto _ : state) {
+    if (!redraw) rig.graph.curveMemo.reset();
     draw(device, rig.graph, 1, false);
     benchmark::DoNotOptimize(rig.screen.Pixels().data());
   }
@@ -65,6 +68,7 @@ void OnPlot(benchmark::State& state, int curveCode, DrawFn draw) {
   Rig rig(curveCode);
   std::size_t bytes = 0;
   for (auto _ : state) {
+    rig.graph.curveMemo.reset();
     PlotChannel plot;
     draw(DrawDevice{DeviceHP, nullptr, &plot}, rig.graph, 1, false);
     bytes = plot.Text().size();
@@ -79,6 +83,8 @@ void BM_BSplineScreen(benchmark::State& s) { OnScreen(s, curve_code::BSpline, Dr
 void BM_BSplinePlot(benchmark::State& s) { OnPlot(s, curve_code::BSpline, DrawBSpline); }
 void BM_P9FitScreen(benchmark::State& s) { OnScreen(s, -9, DrawFit); }
 void BM_P9FitPlot(benchmark::State& s) { OnPlot(s, -9, DrawFit); }
+// The screen drawn again with the set and axes unchanged, as every later showing of the graph.
+void BM_P9FitScreenRedraw(benchmark::State& s) { OnScreen(s, -9, DrawFit, true); }
 
 // The decomposition and solve alone.
 void BM_SvdFitP9(benchmark::State& state) {
@@ -99,6 +105,7 @@ BENCHMARK(BM_BSplineScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BSplinePlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_P9FitScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_P9FitPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_P9FitScreenRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvdFitP9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -305,6 +305,11 @@ std::string FormatField(const Field& f, const UsingArg& a) {
 // value correctly (ties to even), as printf does.
 constexpr std::size_t kRealChars = 20;  // "-1.234568E+38" and room to spare
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The seven significant digits of a positive normal single from 1E-06 up to 1E+07, and the
 // decimal exponent of the first, in exact integer arithmetic: v = m x 2^-s, so the digits are
 // m x 10^(6 - x) / 2^s rounded to the nearest, ties to even. false outside that range.
@@ -323,7 +328,9 @@ bool SevenDigits(float v, char digits[7], int& x) {
   const int shift = 150 - exponent;
   if (shift <= 0 || shift >= 64) return false;
   const double d = v;
-  x = -6;
+  // floor(log10(2^e)) for the binary exponent e is the decimal exponent or one below it, never
+  // above; counting up from there against the powers ends where a count from -6 would.
+  x = std::clamp(((exponent - 127) * 1233) >> 12, -6, 6);
   while (x < 6 && d >= kPowers[x + 7]) ++x;
   const std::uint64_t n = m * kScale[6 - x];  // below 2^24 x 10^12 < 2^64
   std::uint64_t q = n >> shift;
@@ -334,15 +341,18 @@ bool SevenDigits(float v, char digits[7], int& x) {
     q /= 10;
     ++x;
   }
-  for (int i = 6; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + q % 10);
-    q /= 10;
+  const auto first = static_cast<std::uint32_t>(q / 1000000);
+  auto rest6 = static_cast<std::uint32_t>(q - first * std::uint64_t{1000000});
+  digits[0] = static_cast<char>('0' + first);
+  for (int i = 5; i >= 1; i -= 2) {
+    std::memcpy(digits + i, kDigitPairs + 2 * (rest6 % 100), 2);
+    rest6 /= 100;
   }
   return true;
 }
 
 char* WriteReal(float v, char* out) {
-  CheckFinite(v);
+  if (!std::isfinite(v)) CheckFinite(v);
   if (v == 0) {
     *out = '0';
     return out + 1;
@@ -350,9 +360,10 @@ char* WriteReal(float v, char* out) {
   char* p = out;
   if (v < 0) *p++ = '-';
   const float magnitude = std::fabs(v);
-  // Whole numbers below 1E+07 are their own seven digits.
-  if (magnitude < 1e7f && magnitude == std::trunc(magnitude)) {
-    return std::to_chars(p, p + 8, static_cast<long>(magnitude)).ptr;
+  // Whole numbers below 1E+07 are their own seven digits (and exact as a long and back).
+  if (magnitude < 1e7f) {
+    const auto whole = static_cast<long>(magnitude);
+    if (static_cast<float>(whole) == magnitude) return std::to_chars(p, p + 8, whole).ptr;
   }
   char digits[7];
   int x = 0;
@@ -393,11 +404,10 @@ char* WriteReal(float v, char* out) {
     for (int i = size; i < point; ++i) *p++ = '0';
     return p;
   }
-  std::memcpy(p, digits, static_cast<std::size_t>(point));
-  p += point;
+  for (int i = 0; i < point; ++i) *p++ = digits[i];
   *p++ = '.';
-  std::memcpy(p, digits + point, static_cast<std::size_t>(size - point));
-  return p + (size - point);
+  for (int i = point; i < size; ++i) *p++ = digits[i];
+  return p;
 }
 
 // PrintNumber appended to a line: sign position, the real, one blank.
@@ -439,28 +449,68 @@ std::string PrintInteger(long v) { return (v < 0 ? "" : " ") + std::to_string(v)
 
 void PadToNextZone(std::string& line) { line.append(ZoneWidth - line.size() % ZoneWidth, ' '); }
 
+char* PlotLine::Room(std::size_t n) {
+  if (!long_ && size_ + n <= kInline) return inline_ + size_;
+  if (!long_) {
+    text_.assign(inline_, size_);
+    long_ = true;
+  }
+  return nullptr;
+}
+
+void PlotLine::Append(const char* text, std::size_t n) {
+  if (n == 0) return;  // an empty item may have no data pointer for memcpy
+  if (char* at = Room(n)) {
+    std::memcpy(at, text, n);
+  } else {
+    text_.append(text, n);
+  }
+  size_ += n;
+}
+
 PlotLine& PlotLine::Item(std::string_view text) {
-  text_ += text;
+  Append(text.data(), text.size());
   return *this;
 }
 
 PlotLine& PlotLine::Int(long v) {
-  char buf[24];
+  char buf[kItemChars];
   char* p = buf;
   if (v >= 0) *p++ = ' ';
   p = std::to_chars(p, buf + sizeof buf - 1, v).ptr;
   *p++ = ' ';
-  text_.append(buf, static_cast<std::size_t>(p - buf));
+  Append(buf, static_cast<std::size_t>(p - buf));
   return *this;
 }
 
 PlotLine& PlotLine::Real(float v) {
-  AppendPrintNumber(text_, v);
+  static_assert(kItemChars >= kRealChars + 2);
+  char buf[kItemChars];
+  char* at = Room(kItemChars);
+  char* begin = at != nullptr ? at : buf;
+  // The sign position: a blank unless the minus sign takes it (-0 is "0").
+  char* end = nullptr;
+  if (v < 0) {
+    end = WriteReal(v, begin);
+  } else {
+    *begin = ' ';
+    end = WriteReal(v, begin + 1);
+  }
+  *end++ = ' ';
+  const auto n = static_cast<std::size_t>(end - begin);
+  if (at == nullptr) text_.append(buf, n);
+  size_ += n;
   return *this;
 }
 
 PlotLine& PlotLine::Zone() {
-  PadToNextZone(text_);
+  const std::size_t n = ZoneWidth - size_ % ZoneWidth;
+  if (char* at = Room(n)) {
+    std::memset(at, ' ', n);
+  } else {
+    text_.append(n, ' ');
+  }
+  size_ += n;
   return *this;
 }
 

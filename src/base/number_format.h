@@ -45,15 +45,25 @@ void PadToNextZone(std::string& line);
 
 // One line of plot text built from items (without its CR LF):
 //   PlotLine().Item("PA").Real(120.5f).Real(-300).Item("PD;").Text() == "PA 120.5 -300 PD;"
+// A line is built in place without allocating while it fits kInline characters, as nearly all do;
+// Text() is valid while the PlotLine lives and is not changed.
 class PlotLine {
  public:
   PlotLine& Item(std::string_view text);  // as it stands
   PlotLine& Int(long v);                  // PrintInteger
   PlotLine& Real(float v);                // PrintNumber
   PlotLine& Zone();                       // PadToNextZone
-  const std::string& Text() const { return text_; }
+  std::string_view Text() const { return long_ ? std::string_view(text_) : std::string_view(inline_, size_); }
 
  private:
+  static constexpr std::size_t kInline = 96;
+  static constexpr std::size_t kItemChars = 24;  // room for one number item
+  // Room for n more characters, nullptr once the line has moved to text_.
+  char* Room(std::size_t n);
+  void Append(const char* text, std::size_t n);
+  std::size_t size_ = 0;
+  bool long_ = false;  // the line is in text_
+  char inline_[kInline];
   std::string text_;
 };
 

@@ -180,6 +180,7 @@ void Graph::ResetGraph() {
   LimitCount = 0;
   FreePoints = MaxPoints;
   FreeLimits = MaxLimits;
+  curveMemo.reset();
 }
 
 int Graph::NextPointIndex() const {

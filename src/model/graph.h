@@ -1,6 +1,7 @@
 #pragma once
 // The graph model: settings, data-set and caption records, point and error-bar stores.
 // A plain value: tests build one with `Graph g;` (or Graph{GraphLimits{...}} for small capacities).
+#include <any>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -310,6 +311,9 @@ class Graph {
   PointStore points;
   LimitStore limits;
   std::vector<float> pickX, pickY;  // 0 .. MaxPickPoints
+  // What the curve drawing keeps between drawings to reuse (its fits). Each result is found by
+  // comparing its full inputs on use, so no change to the sets or axes can leave it stale.
+  std::any curveMemo;
 };
 
 }  // namespace velgra

@@ -1,9 +1,11 @@
 #include "render/curves.h"
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -64,6 +66,48 @@ void Emit(const DrawDevice& device, const Graph& graph, int set, bool erase,
           const std::vector<CurvePoint>& points) {
   CurvePen pen(device, graph.setup, erase, graph.dataSet(set).lineCode);
   for (const CurvePoint& p : points) pen.Point(p.u, p.v);
+}
+
+// ---- the fits kept for redrawing ----
+
+// The last fit of each set with the inputs it was made from: the set's points in axis units
+// (so its points and the axis types) and the number of coefficients (its curve code and size).
+// A fit is reused only when all of them are bit for bit the same.
+struct KeptFit {
+  int ma = 0;
+  std::vector<float> x, y;
+  PolynomialFit fit;
+};
+struct FitMemo {
+  std::vector<KeptFit> bySet;
+  long fitsMade = 0;
+};
+
+FitMemo& MemoOf(Graph& graph) {
+  if (FitMemo* memo = std::any_cast<FitMemo>(&graph.curveMemo)) return *memo;
+  return graph.curveMemo.emplace<FitMemo>();
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
+const PolynomialFit& FitOf(Graph& graph, int set, const std::vector<float>& x,
+                           const std::vector<float>& y, int ma) {
+  FitMemo& memo = MemoOf(graph);
+  if (set < 0) throw std::out_of_range("data set index");
+  const auto index = static_cast<std::size_t>(set);
+  if (memo.bySet.size() <= index) memo.bySet.resize(index + 1);
+  KeptFit& kept = memo.bySet[index];
+  if (kept.ma == ma && SameBits(kept.x, x) && SameBits(kept.y, y)) return kept.fit;
+  kept = KeptFit{};  // a fit that throws leaves nothing behind
+  PolynomialFit fit = SvdFit(x, y, ma);
+  ++memo.fitsMade;
+  kept.fit = std::move(fit);
+  kept.x = x;
+  kept.y = y;
+  kept.ma = ma;
+  return kept.fit;
 }
 
 // ---- the fit window ----
@@ -301,11 +345,11 @@ void DrawPolynomialFit(const DrawDevice& device, Graph& graph, int set, bool era
   PolynomialFit fit;
   if (showFit) {
     FitWindow window(*device.screen, graph.setup, *fitKeys, ma);
-    fit = SvdFit(xa, ya, ma);
+    fit = FitOf(graph, set, xa, ya, ma);
     window.ShowResults(fit);
     window.WaitForF1();
   } else {
-    fit = SvdFit(xa, ya, ma);
+    fit = FitOf(graph, set, xa, ya, ma);
     const std::string warning = FitWindow::WarningOf(fit.report);
     if (!warning.empty() && device.screen != nullptr) device.screen->screen.PrintText(1, 1, warning);
   }
@@ -321,6 +365,11 @@ void DrawPolynomialFit(const DrawDevice& device, Graph& graph, int set, bool era
     const float v = static_cast<float>(value);
     pen.Point(u, v);
   }
+}
+
+long PolynomialFitsMade(const Graph& graph) {
+  const FitMemo* memo = std::any_cast<FitMemo>(&graph.curveMemo);
+  return memo == nullptr ? 0 : memo->fitsMade;
 }
 
 }  // namespace velgra

@@ -58,7 +58,11 @@ void DrawBSpline(const DrawDevice& device, Graph& graph, int set, bool erase);
 // Warnings of the decomposition are printed on the graph screen (inside the window when it is
 // shown, else at text row 1, column 1); on "HP" they are printed only if device.screen is given.
 // An overflow in the fit or the curve throws RuntimeError(errc::Overflow).
+// The fit is kept in graph.curveMemo and made again only when the set's points in axis units or
+// its number of coefficients differ from those it was made from.
 void DrawPolynomialFit(const DrawDevice& device, Graph& graph, int set, bool erase,
                        Keyboard* fitKeys = nullptr);
+// How many fits the drawing has made (not reused) since the graph was built or last reset.
+long PolynomialFitsMade(const Graph& graph);
 
 }  // namespace velgra

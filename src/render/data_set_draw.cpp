@@ -297,8 +297,8 @@ void DrawDataSetPlot(PlotChannel& channel, Graph& graph, int set) {
           PlotLine().Item("LT").Zone().Int(type).Zone().Real(type == 1 ? 1.0f : 4.0f).Item(";"));
   }
   if (code > 1031) {
-    std::string line =
-        PlotLine().Item("LT0;SR").Real(record.sizeA).Real(record.sizeB).Item(";SM").Text();
+    std::string line(
+        PlotLine().Item("LT0;SR").Real(record.sizeA).Real(record.sizeB).Item(";SM").Text());
     line += static_cast<char>(static_cast<unsigned char>(code - line_code::SymbolBase));
     channel.WriteLine(line);
   }

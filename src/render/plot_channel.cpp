@@ -12,12 +12,14 @@ PlotChannel::PlotChannel(std::unique_ptr<TextWriter> out) : out_(std::move(out))
 
 void PlotChannel::WriteLine(std::string_view text) {
   if (!open_) throw std::logic_error("PlotChannel: line written after Close");
-  std::string line(text);
-  line += "\r\n";
-  if (out_)
-    out_->Write(line);
-  else
-    memory_ += line;
+  if (out_) {
+    line_.assign(text);
+    line_ += "\r\n";
+    out_->Write(line_);
+  } else {
+    memory_.append(text);
+    memory_.append("\r\n", 2);
+  }
 }
 
 void PlotChannel::Close() {

@@ -34,6 +34,7 @@ class PlotChannel {
  private:
   std::unique_ptr<TextWriter> out_;
   std::string memory_;
+  std::string line_;  // the line with its CR LF for the writer, reused
   bool open_ = true;
 };
 

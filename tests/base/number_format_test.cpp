@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/fixed_text.h"
 #include "base/runtime_error.h"
@@ -159,6 +160,56 @@ TEST(ShortestSingle, ReadsBackAndRealTextStaysWithinSevenDigits) {
   EXPECT_GT(checked, 500000);
 }
 
+// RealText laid out afresh from the seven digits that UsingArg takes through printf.
+std::string ReferenceReal(float v) {
+  const UsingArg a(v);
+  const std::string& d = a.digits();
+  if (d.empty()) return "0";
+  std::string out = a.negative() ? "-" : "";
+  const int n = static_cast<int>(d.size()), point = a.point(), x = point - 1;
+  if (x < -3 || x > 6) {
+    out += d.substr(0, 1) + (n > 1 ? "." + d.substr(1) : "") + "E" + (x < 0 ? "-" : "+");
+    out += (std::abs(x) < 10 ? "0" : "") + std::to_string(std::abs(x));
+  } else if (point <= 0) {
+    out += "." + std::string(-point, '0') + d;
+  } else if (point >= n) {
+    out += d + std::string(point - n, '0');
+  } else {
+    out += d.substr(0, point) + "." + d.substr(point);
+  }
+  return out;
+}
+
+// Every kind of single the plot writes: a sweep of all exponents, every float around each power
+// of ten and the decade roll-overs, plotter coordinates and their four-decimal roundings.
+TEST(RealText, AgreesWithPrintfDigitsOverManyValues) {
+  std::vector<float> values;
+  for (std::uint32_t bits = 1; bits < 0x7F800000u; bits += 4099) {
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+  }
+  for (int e = -40; e <= 38; ++e) {
+    for (const double mantissa : {1.0, 9.9999995, 9.999999, 5.0, 2.5}) {
+      float v = static_cast<float>(mantissa * std::pow(10.0, e));
+      for (int k = 0; k < 300; ++k) v = std::nextafter(v, 0.0f);
+      for (int k = 0; k < 600 && std::isfinite(v); ++k, v = std::nextafter(v, INFINITY)) values.push_back(v);
+    }
+  }
+  for (int i = -32000; i <= 32000; ++i) {
+    values.push_back(static_cast<float>(i) + 0.5f);
+    values.push_back(static_cast<float>(i) * 0.37f);
+    values.push_back(std::nearbyint(static_cast<float>(i) * 0.3f) / 10000.0f);
+  }
+  std::mt19937 rng(12);
+  std::uniform_real_distribution<float> plotter(-32000, 32000);
+  for (int i = 0; i < 200000; ++i) values.push_back(plotter(rng));
+  for (const float v : values) {
+    ASSERT_EQ(RealText(v), ReferenceReal(v)) << std::hexfloat << v;
+    ASSERT_EQ(RealText(-v), ReferenceReal(-v)) << std::hexfloat << -v;
+  }
+}
+
 struct DoubleCase {
   double value;
   const char* text;
@@ -247,6 +298,29 @@ TEST(PlotLine, ZoneSeparator) {
   // "PA 2 -15000 CP" fills a zone exactly, so the separator adds a whole zone.
   EXPECT_EQ(PlotLine().Item("PA").Int(2).Real(-15000).Item("CP").Zone().Real(-1.2f).Text(),
             "PA 2 -15000 CP" + Blanks(14) + "-1.2 ");
+}
+
+// Lines longer than the room kept in place go on whole, whatever item passes the end.
+TEST(PlotLine, LongLinesKeepEveryItem) {
+  for (std::size_t lead = 0; lead < 120; lead += 7) {
+    PlotLine line;
+    std::string expected(lead, 'x');
+    line.Item(expected);
+    for (int k = 0; k < 12; ++k) {
+      const float v = k % 3 == 0 ? -1.234567e-9f * static_cast<float>(k + 1) : 1234.567f * static_cast<float>(k);
+      line.Real(v).Int(-k).Item(";");
+      expected += PrintNumber(v) + (k == 0 ? " 0 " : std::to_string(-k) + " ") + ";";
+      if (k % 4 == 3) {
+        line.Zone();
+        PadToNextZone(expected);
+      }
+      ASSERT_EQ(line.Text(), expected) << lead << " " << k;
+    }
+  }
+  PlotLine failed;
+  failed.Item(std::string(90, 'y'));
+  EXPECT_THROW(failed.Real(std::numeric_limits<float>::quiet_NaN()), RuntimeError);
+  EXPECT_EQ(failed.Item("PU;").Text(), std::string(90, 'y') + "PU;");
 }
 
 TEST(PadToNextZone, Widths) {

@@ -282,6 +282,77 @@ TEST(DrawPolynomialFit, OverflowIsRuntimeError6) {
   EXPECT_TRUE(rig.plot.Lines().empty());
 }
 
+// A redraw reuses the fit; anything that changes its inputs fits again, with the same curve as a
+// fresh graph would draw, also after going back to what was fitted before.
+TEST(DrawPolynomialFit, FitKeptUntilTheSetOrAxesChange) {
+  Rig rig;
+  const int set = rig.AddSet({{1, 2}, {2, 3}, {3, 7}, {4, 5}, {6, 9}}, -2);
+  const int other = rig.AddSet({{1, 1}, {2, 4}, {3, 9}, {5, 20}}, -1);
+  DataSet& record = rig.graph.dataSet(set);
+  const int firstPoint = record.firstPoint;
+  // The curve as a graph that never fitted before draws it.
+  auto fresh = [&] {
+    Rig r;
+    r.graph = rig.graph;
+    r.graph.curveMemo.reset();
+    DrawPolynomialFit(r.Hp(), r.graph, set, false);
+    return r.plot.Text();
+  };
+  auto draw = [&] {
+    PlotChannel plot;
+    DrawPolynomialFit(DrawDevice{DeviceHP, nullptr, &plot}, rig.graph, set, false);
+    return plot.Text();
+  };
+  const std::string first = draw();
+  EXPECT_EQ(PolynomialFitsMade(rig.graph), 1);
+  DrawPolynomialFit(rig.Screen(), rig.graph, set, false);
+  EXPECT_EQ(draw(), first);
+  EXPECT_EQ(PolynomialFitsMade(rig.graph), 1);
+  DrawPolynomialFit(rig.Hp(), rig.graph, other, false);  // another set has its own
+  EXPECT_EQ(draw(), first);
+  EXPECT_EQ(PolynomialFitsMade(rig.graph), 2);
+
+  struct Change {
+    const char* name;
+    std::function<void()> make, undo;
+  };
+  const Change changes[] = {
+      {"a point's y", [&] { rig.graph.points.Y[firstPoint + 2] = 6; },
+       [&] { rig.graph.points.Y[firstPoint + 2] = 7; }},
+      {"a point's x", [&] { rig.graph.points.X[firstPoint] = 0.5f; },
+       [&] { rig.graph.points.X[firstPoint] = 1; }},
+      {"the point count", [&] { record.pointCount = 4; }, [&] { record.pointCount = 5; }},
+      {"the curve code", [&] { record.curveCode = -3; }, [&] { record.curveCode = -2; }},
+      {"the x axis type", [&] { rig.graph.setup.xAxisType = 2; }, [&] { rig.graph.setup.xAxisType = 1; }},
+      {"the y axis type", [&] { rig.graph.setup.yAxisType = 2; }, [&] { rig.graph.setup.yAxisType = 1; }},
+  };
+  long fits = PolynomialFitsMade(rig.graph);
+  for (const Change& c : changes) {
+    c.make();
+    const std::string changed = draw();
+    EXPECT_EQ(PolynomialFitsMade(rig.graph), ++fits) << c.name;
+    EXPECT_NE(changed, first) << c.name;
+    EXPECT_EQ(changed, fresh()) << c.name;
+    c.undo();
+    EXPECT_EQ(draw(), first) << c.name;
+    EXPECT_EQ(PolynomialFitsMade(rig.graph), ++fits) << c.name;
+  }
+  // The axis window is no input of the fit: the curve spans the data whatever it shows.
+  rig.graph.setup.axisWindow = {-5, 20, -5, 20};
+  EXPECT_EQ(draw(), first);
+  EXPECT_EQ(PolynomialFitsMade(rig.graph), fits);
+}
+
+// A fit that overflows is made again on the next drawing and overflows again.
+TEST(DrawPolynomialFit, OverflowingFitIsNotKept) {
+  Rig rig;
+  Points data;
+  for (int i = 1; i <= 4; ++i) data.push_back({float(i), i % 2 ? 3e38f : -3e38f});
+  const int set = rig.AddSet(data, -1);
+  for (int k = 0; k < 2; ++k) EXPECT_THROW(DrawPolynomialFit(rig.Hp(), rig.graph, set, false), RuntimeError);
+  EXPECT_TRUE(rig.plot.Lines().empty());
+}
+
 // ---- the fit window ----
 
 // Whether the text cells at (row, col) of s show text in colour as PrintText draws it.
