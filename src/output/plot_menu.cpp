@@ -149,7 +149,8 @@ struct Menu {
     r.kind = PlotKind::PlotterOrFile;
     std::string warning;
     r.channel = std::make_unique<PlotChannel>(OpenPlotterPort(
-        s.machine.ports, device, PlotterPortPath(os, port), s.portTimeoutMs, &warning));
+        s.machine.ports, device, PlotterPortPath(os, port), s.portTimeoutMs, &warning,
+        [&keys = k] { return PlotAbortRequested(keys); }));
 
     Clear();
     Print(10, 34, "Plotting . . .", c.prompt);
@@ -401,6 +402,8 @@ bool PlotOutput(PlotSession& s) {
   } catch (const PortError& e) {
     ReportPortError(s, e);
     return false;
+  } catch (const PlotAbandoned&) {
+    return false;  // a function key while the port waited: as F10 between two parts of the plot
   }
   CheckSettings(t, s.machine.keyboard, s.colours, s.graph, s.graphDefined);
   return true;

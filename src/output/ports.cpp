@@ -36,18 +36,23 @@ int Number(std::string_view digits, std::string_view whole) {
 
 class PortWriter : public TextWriter {
  public:
-  PortWriter(std::unique_ptr<SerialLine> line, std::string port, std::string path, int stallMs)
-      : line_(std::move(line)), port_(std::move(port)), path_(std::move(path)), stallMs_(stallMs) {}
+  PortWriter(std::unique_ptr<SerialLine> line, std::string port, std::string path, int stallMs,
+             GiveUp giveUp)
+      : line_(std::move(line)),
+        port_(std::move(port)),
+        path_(std::move(path)),
+        stallMs_(stallMs),
+        giveUp_(std::move(giveUp)) {}
 
   void Write(const std::string& text) override {
     if (!line_) throw PortError(errc::DeviceIoError, port_, path_, "written after closing");
-    Check(line_->Write(text, stallMs_));
+    Check(line_->Write(text, stallMs_, giveUp_));
   }
 
   void Close() override {
     if (!line_) return;
     const std::unique_ptr<SerialLine> line = std::move(line_);
-    Check(line->Close(stallMs_));
+    Check(line->Close(stallMs_, giveUp_));
   }
 
  private:
@@ -62,17 +67,21 @@ class PortWriter : public TextWriter {
       case LineResult::Kind::Stalled:
         line_.reset();
         throw PortError(errc::DeviceTimeout, port_, path_, "does not answer");
+      case LineResult::Kind::Abandoned:
+        line_.reset();
+        throw PlotAbandoned();
     }
   }
 
   std::unique_ptr<SerialLine> line_;
   std::string port_, path_;
   int stallMs_;
+  GiveUp giveUp_;
 };
 
 // Waits for a modem line the settings ask for; a device without modem lines passes.
 void WaitForLine(SerialLine& line, ModemLine which, int timeoutMs, const std::string& port,
-                 const std::string& path) {
+                 const std::string& path, const GiveUp& giveUp) {
   if (timeoutMs <= 0) return;
   const Clock::time_point start = Clock::now();
   for (;;) {
@@ -80,6 +89,7 @@ void WaitForLine(SerialLine& line, ModemLine which, int timeoutMs, const std::st
     if (!up || *up) return;
     if (Clock::now() - start >= std::chrono::milliseconds(timeoutMs))
       throw PortError(errc::DeviceTimeout, port, path, "does not answer");
+    if (giveUp && giveUp()) throw PlotAbandoned();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -181,7 +191,7 @@ LineSettings LineSettingsOf(const SerialSettings& settings) {
 
 std::unique_ptr<TextWriter> OpenPlotterPort(SerialPorts& ports, std::string_view deviceName,
                                             const std::string& path, int timeoutMs,
-                                            std::string* warning) {
+                                            std::string* warning, GiveUp giveUp) {
   const std::size_t colon = deviceName.find(':');
   const std::string port(deviceName.substr(0, colon));
   const std::string_view settingsText =
@@ -198,13 +208,13 @@ std::unique_ptr<TextWriter> OpenPlotterPort(SerialPorts& ports, std::string_view
     SetLine(*line, LineSettingsOf(settings), port, path, warning);
     if (settings.rtsOff) line->DropRts();
     const int wait = timeoutMs >= 0 ? timeoutMs : settings.ctsTimeoutMs;
-    WaitForLine(*line, ModemLine::Cts, settings.ctsTimeoutMs > 0 ? wait : 0, port, path);
-    WaitForLine(*line, ModemLine::Dsr, settings.dsrTimeoutMs, port, path);
-    WaitForLine(*line, ModemLine::Carrier, settings.cdTimeoutMs, port, path);
+    WaitForLine(*line, ModemLine::Cts, settings.ctsTimeoutMs > 0 ? wait : 0, port, path, giveUp);
+    WaitForLine(*line, ModemLine::Dsr, settings.dsrTimeoutMs, port, path, giveUp);
+    WaitForLine(*line, ModemLine::Carrier, settings.cdTimeoutMs, port, path, giveUp);
     if (settings.ctsTimeoutMs > 0) stallMs = settings.ctsTimeoutMs;
   }
   if (timeoutMs >= 0) stallMs = timeoutMs;
-  return std::make_unique<PortWriter>(std::move(line), port, path, stallMs);
+  return std::make_unique<PortWriter>(std::move(line), port, path, stallMs, std::move(giveUp));
 }
 
 }  // namespace velgra

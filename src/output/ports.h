@@ -1,6 +1,7 @@
 #pragma once
 // Plotter ports: COM1, COM2, LPT1 and LPT2 as Linux devices, each overridable by an environment
 // setting (VELGRA_COM1 .. VELGRA_LPT2) so that a USB adapter or a pseudo-terminal can stand in.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,15 +62,22 @@ class PortError : public RuntimeError {
   std::string port_, path_, reason_;
 };
 
+// The user gave up on a port that did not take the plot or did not answer (giveUp of
+// OpenPlotterPort said so): the line is dropped with what it has not taken.
+struct PlotAbandoned : std::exception {
+  const char* what() const noexcept override { return "plot abandoned"; }
+};
+
 // Opens a plotter port of `ports` for the plot. deviceName is the name as the plot menu builds
 // it: "LPT1:", or "COM1:" followed by the line settings. A serial device (a terminal) gets the
 // settings, with CTS flow control; a device or file that is not a terminal is written as it is. Writing waits while the device takes nothing, but at most the CTS time of the settings
 // (65535 ms for a parallel port) without progress; then PortError(DeviceTimeout). timeoutMs,
 // when given, replaces that wait (tests). A terminal that is not a serial line and cannot carry
 // the character format keeps its own; *warning, when given, then says so (a serial line that
-// cannot is a PortError).
+// cannot is a PortError). giveUp is asked throughout every such wait (the modem lines at the
+// start, writing, closing); when it says so the wait ends with PlotAbandoned.
 std::unique_ptr<TextWriter> OpenPlotterPort(SerialPorts& ports, std::string_view deviceName,
                                             const std::string& path, int timeoutMs = -1,
-                                            std::string* warning = nullptr);
+                                            std::string* warning = nullptr, GiveUp giveUp = {});
 
 }  // namespace velgra

@@ -50,6 +50,7 @@ CharacterFormat FormatOf(tcflag_t cflag) {
 
 LineResult Failed(int err) { return {LineResult::Kind::Failed, std::strerror(err)}; }
 LineResult Stalled() { return {LineResult::Kind::Stalled, {}}; }
+LineResult Abandoned() { return {LineResult::Kind::Abandoned, {}}; }
 
 class PosixSerialLine : public SerialLine {
  public:
@@ -96,7 +97,7 @@ class PosixSerialLine : public SerialLine {
     ::ioctl(fd_, TIOCMBIC, &rts);  // a device without modem lines has no RTS to drop
   }
 
-  LineResult Write(std::string_view text, int stallMs) override {
+  LineResult Write(std::string_view text, int stallMs, const GiveUp& giveUp) override {
     if (fd_ < 0) return Failed(EBADF);
     const char* p = text.data();
     std::size_t left = text.size();
@@ -111,6 +112,8 @@ class PosixSerialLine : public SerialLine {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Failed(errno);
+      // Waits come in slices of 10 ms, so that the user can give up on a device that hangs.
+      if (giveUp && giveUp()) return Abandoned();
       if (StalledSince(progress, stallMs)) return Stalled();
       pollfd pfd{fd_, POLLOUT, 0};
       const int r = ::poll(&pfd, 1, 10);
@@ -120,13 +123,15 @@ class PosixSerialLine : public SerialLine {
     return {};
   }
 
-  LineResult Close(int stallMs) override {
+  LineResult Close(int stallMs, const GiveUp& giveUp) override {
     if (fd_ < 0) return {};
-    if (configured_ && !Drain(stallMs)) {
-      tcflush(fd_, TCOFLUSH);
-      ::close(fd_);
-      fd_ = -1;
-      return Stalled();
+    if (configured_) {
+      if (const LineResult drained = Drain(stallMs, giveUp); drained.kind != LineResult::Kind::Done) {
+        tcflush(fd_, TCOFLUSH);
+        ::close(fd_);
+        fd_ = -1;
+        return drained;
+      }
     }
     const int fd = fd_;
     fd_ = -1;
@@ -139,18 +144,19 @@ class PosixSerialLine : public SerialLine {
     return Clock::now() - progress >= std::chrono::milliseconds(stallMs);
   }
 
-  // Waits until the device has sent what the system holds for it; false when it stalls.
-  bool Drain(int stallMs) {
+  // Waits until the device has sent what the system holds for it.
+  LineResult Drain(int stallMs, const GiveUp& giveUp) {
     Clock::time_point progress = Clock::now();
     int last = -1;
     for (;;) {
       int queued = 0;
-      if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) return true;
+      if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0) return {};
       if (queued != last) {
         last = queued;
         progress = Clock::now();
       }
-      if (StalledSince(progress, stallMs)) return false;
+      if (giveUp && giveUp()) return Abandoned();
+      if (StalledSince(progress, stallMs)) return Stalled();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }

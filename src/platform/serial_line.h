@@ -2,6 +2,7 @@
 // Plotter port devices: a serial line, or a device or file that is written as it is. The
 // system's terminal and device calls stay behind this, so that plotting can be tried without a
 // device.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ enum class ModemLine { Cts, Dsr, Carrier };
 
 // How a call to a device went; reason holds the system's words when it failed.
 struct LineResult {
-  enum class Kind { Done, Failed, Stalled };
+  enum class Kind { Done, Failed, Stalled, Abandoned };
   Kind kind = Kind::Done;
   std::string reason;
 };
@@ -47,6 +48,10 @@ struct Configured {
   LineResult result;
   CharacterFormat format;
 };
+
+// Asked again and again while a device takes nothing; true gives up at once (the user abandons the
+// plot). Empty: wait for the device or the stall time.
+using GiveUp = std::function<bool()>;
 
 // An open port device.
 class SerialLine {
@@ -64,11 +69,11 @@ class SerialLine {
   // Takes RTS away, where there is one.
   virtual void DropRts() = 0;
   // Writes all of text, waiting while the device takes nothing; Stalled after stallMs without
-  // progress.
-  virtual LineResult Write(std::string_view text, int stallMs) = 0;
+  // progress, Abandoned (with text partly written) as soon as giveUp says so while waiting.
+  virtual LineResult Write(std::string_view text, int stallMs, const GiveUp& giveUp) = 0;
   // Waits until a configured line has sent what the system holds for it (Stalled after stallMs
-  // without progress), then closes.
-  virtual LineResult Close(int stallMs) = 0;
+  // without progress, Abandoned as giveUp says, dropping what is left), then closes.
+  virtual LineResult Close(int stallMs, const GiveUp& giveUp) = 0;
 };
 
 class SerialPorts {

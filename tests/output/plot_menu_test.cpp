@@ -303,6 +303,43 @@ TEST_F(FakePortPlot, PortFailuresAreReportedAndThePlotAbandoned) {
   }
 }
 
+// A function key while the port waits abandons the plot as F10 between its parts does: no
+// message, back to the menu, the settings check not run. The port's own wait (65 s) is kept.
+TEST_F(FakePortPlot, FunctionKeyWhileThePortWaitsAbandonsThePlot) {
+  os.env["VELGRA_COM1"] = "/dev/fake";
+  FakeSerialDevice stalls;
+  stalls.takes = 100;
+  stalls.stallWaits = 50;
+  FakeSerialDevice noCts;
+  noCts.cts = false;
+  const struct {
+    const char* what;
+    FakeSerialDevice device;
+    Key key;
+    std::size_t written;
+    int giveUpAsks;
+  } cases[] = {
+      {"a stalled write, F10", stalls, F10, 100, 3},
+      {"a stalled write, F1", stalls, Key::Ext(scan::F1), 100, 3},
+      {"no CTS at the start", noCts, F10, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeSerialDevice& d = ports.devices["/dev/fake"] = c.device;
+    ChoosePlotterOnCom1(keyboard);
+    keyboard.polls = 0;
+    keyboard.waiting = {{3, c.key}};
+    graphDefined = false;
+    EXPECT_FALSE(PlotOutput(session));
+    EXPECT_EQ(keyboard.polls, 3);
+    EXPECT_EQ(d.giveUpAsks, c.giveUpAsks);
+    EXPECT_EQ(d.written.size(), c.written);
+    EXPECT_EQ(TrimmedRow(10).find("does not answer"), std::string::npos) << TrimmedRow(10);
+    EXPECT_EQ(keyboard.Pending(), 0u);
+    EXPECT_FALSE(graphDefined);
+  }
+}
+
 TEST_F(PlotMenuFlow, UnknownPortBeepsAndF10Aborts) {
   keyboard.Type("H");
   keyboard.Push(Enter);

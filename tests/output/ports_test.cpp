@@ -231,6 +231,48 @@ TEST_F(PlotterPort, PlotterThatTakesNothingIsReportedAndTheProgramGoesOn) {
   EXPECT_FALSE(graphDefined);
 }
 
+// Nobody reads the pseudo-terminal and the port waits its full 65 s: the function key, found
+// while the write waits, ends the plot at once (the test's time limit is the backstop).
+TEST_F(PlotterPort, FunctionKeyWhileNobodyReadsAbandonsThePlot) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
+  os.env["VELGRA_COM1"] = pty.path;
+  DataSet& d = graph.NewDataSetRecord();
+  d.pen = 1, d.lineCode = 7, d.curveCode = 0, d.structureText = "1,2";
+  const int first = graph.NextPointIndex();
+  for (int i = 0; i < 4900; ++i) {
+    graph.points.X[first + i] = 10.0f * static_cast<float>(i) / 4900;
+    graph.points.Y[first + i] = 3.3333f + static_cast<float>(i % 7);
+  }
+  graph.CommitDataSet(4900);
+  ChoosePlotterOnCom1(keyboard);
+  // Far more polls than the plot's checkpoints: the key comes in the write's waits.
+  keyboard.polls = 0;
+  keyboard.waiting[200] = Key::Ext(scan::F10);
+  graphDefined = false;
+  EXPECT_FALSE(PlotOutput(session));
+  EXPECT_EQ(keyboard.polls, 200);
+  EXPECT_EQ(TrimmedRow(10).find("does not answer"), std::string::npos);
+  EXPECT_EQ(keyboard.Pending(), 0u);
+  EXPECT_FALSE(graphDefined);
+}
+
+// The line level: Abandoned while waiting, with part of the text taken.
+TEST(PlotterPortLine, GivingUpEndsAWaitingWrite) {
+  Pty pty;
+  ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
+  PosixSerialPorts ports;
+  std::string reason;
+  auto line = ports.Open(pty.path, reason);
+  ASSERT_TRUE(line) << reason;
+  ASSERT_EQ(line->Configure(LineSettings{}).result.kind, LineResult::Kind::Done);
+  int asks = 0;
+  const GiveUp afterFive = [&asks] { return ++asks == 5; };
+  EXPECT_EQ(line->Write(std::string(1 << 20, 'x'), 65535, afterFive).kind,
+            LineResult::Kind::Abandoned);
+  EXPECT_EQ(asks, 5);
+}
+
 TEST_F(PlotterPort, MissingDeviceIsReported) {
   os.env["VELGRA_COM2"] = "/no-such-port";
   keyboard.Type("H");

@@ -18,10 +18,12 @@ struct FakeSerialDevice {
   bool modemLines = true;                // a real serial line; a pseudo-terminal has none
   bool cts = true, dsr = true, carrier = true;
   std::size_t takes = std::string::npos;  // bytes it takes, then it stalls
+  int stallWaits = 3;                     // times a stalled write asks to give up before Stalled
   // What happened to it.
   std::string written;
   std::vector<LineSettings> configured;
   int opens = 0, closes = 0;
+  int giveUpAsks = 0;
   bool rtsDropped = false;
 };
 
@@ -59,13 +61,17 @@ class FakeSerialPorts : public SerialPorts {
       return std::nullopt;
     }
     void DropRts() override { d_.rtsDropped = true; }
-    LineResult Write(std::string_view text, int) override {
+    LineResult Write(std::string_view text, int, const GiveUp& giveUp) override {
       const std::size_t room = d_.takes == std::string::npos ? text.size() : d_.takes - d_.written.size();
       d_.written.append(text.substr(0, room));
-      if (room < text.size()) return {LineResult::Kind::Stalled, {}};
-      return {};
+      if (room >= text.size()) return {};
+      for (int i = 0; giveUp && i < d_.stallWaits; ++i) {
+        ++d_.giveUpAsks;
+        if (giveUp()) return {LineResult::Kind::Abandoned, {}};
+      }
+      return {LineResult::Kind::Stalled, {}};
     }
-    LineResult Close(int) override {
+    LineResult Close(int, const GiveUp&) override {
       ++d_.closes;
       return {};
     }

@@ -43,13 +43,14 @@ class HeadlessFrontEnd : public FrontEnd {
 
 std::optional<Key> KeyFromName(std::string_view n) {
   auto fnumber = [](std::string_view rest) -> int {
-    if (rest.size() < 2 || rest[0] != 'F') return 0;
+    // F1 to F10: at most two digits, so a long number cannot overflow.
+    if (rest.size() < 2 || rest.size() > 3 || rest[0] != 'F') return 0;
     int v = 0;
     for (char c : rest.substr(1)) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
       v = v * 10 + (c - '0');
     }
-    return (v >= 1 && v <= 10 && rest.size() <= 3) ? v : 0;
+    return (v >= 1 && v <= 10) ? v : 0;
   };
   if (int f = fnumber(n)) return Key::Ext(scan::Fn(f));
   if (n.size() > 2 && n[1] == '-') {

@@ -52,6 +52,8 @@ TEST(ScriptParser, BadTokensAreReportedWithTheirLine) {
       {"F1\nF11", 2},         {"\n\nx", 3},           {"F1 snap", 1},
       {"snap ../escape", 1},  {"\"open\nstring", 1},  {"C-F0", 1},
       {"M-1", 1},             {"S-Home", 1},          {"f1", 1},
+      // Numbers far past F10 (the sanitizer build catches an overflow on the way).
+      {"F1\nF99999999999", 2}, {"C-F99999999999999999999", 1}, {"F010", 1},
   };
   for (const auto& [text, line] : cases) {
     try {
@@ -60,6 +62,11 @@ TEST(ScriptParser, BadTokensAreReportedWithTheirLine) {
     } catch (const ScriptError& e) {
       EXPECT_EQ(e.line, line) << text;
     }
+  }
+  try {
+    ParseScript("F99999999999");
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "line 1: unknown token \"F99999999999\"");
   }
 }
 

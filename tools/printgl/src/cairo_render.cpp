@@ -189,6 +189,10 @@ void DrawStrokes(cairo_t* cr, const Drawing& d, const Layout& l, const Options& 
 
 bool BitmapSize(const Layout& l, const Options& o, int& width, int& height, std::string& why) {
   const double w = std::round(l.frame.Width() * o.dpiX), h = std::round(l.frame.Height() * o.dpiY);
+  if (!std::isfinite(w) || !std::isfinite(h)) {
+    why = "the drawing has no finite size for a bitmap";
+    return false;
+  }
   if (w > 32767 || h > 32767 || w * h > kMaxPixels) {
     why = "the bitmap would be " + std::to_string(static_cast<long long>(w)) + " x " +
           std::to_string(static_cast<long long>(h)) + " pixels, too large (at most 32767 a side and 150 million in all)";

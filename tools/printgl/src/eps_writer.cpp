@@ -27,14 +27,13 @@ class Out {
   }
   // A number with at most two decimals, no trailing zeros: "12.5", "-3", "0.07".
   Out& Num(double v) {
-    long long h = std::llround(v * 100);
-    if (h < 0) {
-      buf_ += '-';
-      h = -h;
-    }
+    const long long r = std::llround(v * 100);
+    if (r < 0) buf_ += '-';
+    // The magnitude unsigned: the most negative value has no positive counterpart.
+    const unsigned long long h = r < 0 ? 0ULL - static_cast<unsigned long long>(r) : static_cast<unsigned long long>(r);
     char digits[24];
     int n = 0;
-    long long whole = h / 100;
+    unsigned long long whole = h / 100;
     do {
       digits[n++] = static_cast<char>('0' + whole % 10);
       whole /= 10;

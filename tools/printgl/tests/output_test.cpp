@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -58,6 +59,19 @@ TEST(CharWidthTable, HoldsTheCaptionEngineWidths) {
   EXPECT_FLOAT_EQ(velgra::CharWidthOf(0), 1.0f);
   EXPECT_FLOAT_EQ(velgra::CharWidthOf(128), 1.0f);
   EXPECT_FLOAT_EQ(velgra::CharWidthOf(129), 0.0f);
+}
+
+// A frame of infinite or undefined size (a plot scaled past the doubles) is refused, not cast.
+TEST(BitmapSizeOf, AFrameWithoutAFiniteSizeIsRefused) {
+  Options o;
+  for (const double edge : {INFINITY, -INFINITY, NAN}) {
+    Layout l;
+    l.frame = Box{0, 0, edge, 1};
+    int width = 0, height = 0;
+    std::string why;
+    EXPECT_FALSE(BitmapSize(l, o, width, height, why)) << edge;
+    EXPECT_NE(why.find("no finite size"), std::string::npos) << why;
+  }
 }
 
 TEST(PcxCode, RunsAndEscapes) {
