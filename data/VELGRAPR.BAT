@@ -22,7 +22,12 @@ pause() {
   fi
 }
 
-ps=${TMPDIR:-/tmp}/velgra-print-$$.ps
+# A name of its own, made by mktemp: a guessable one in a shared directory could be planted.
+if ! ps=$(mktemp "${TMPDIR:-/tmp}/velgra-print-XXXXXXXX"); then
+  echo "VELGRAPR.BAT: cannot make a temporary file for the PostScript"
+  pause
+  exit 1
+fi
 if ! "$printgl" /FS "/D$ps" /M1 /O3 /CKKKKKKKK /S00000000 "$pens" "/P$plot" /XS; then
   echo "VELGRAPR.BAT: printgl could not convert $plot for the printer"
   rm -f "$ps"

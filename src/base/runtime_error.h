@@ -52,4 +52,10 @@ struct ProgramExit {
   int status;
 };
 
+// A hang-up or a termination request came in: the front end noticed it at a keyboard wait. The
+// program keeps an unsaved graph and ends with 128 + signal; never caught by the error trap.
+struct EndSignal {
+  int signal;
+};
+
 }  // namespace velgra

@@ -56,7 +56,15 @@ std::optional<std::string> AskSpecification(Dialog& d, const std::string& propos
       t.Beep();
       continue;
     }
-    const bool exists = d.os.FileExists(spec);
+    const FileType type = d.os.TypeOf(spec);
+    // A pipe would hang the open and a device would be replaced: only plain files are taken.
+    if (type == FileType::Directory || type == FileType::Other) {
+      t.Beep();
+      t.SetColour(d.c.error, 0);
+      t.PrintAt(12, 13, "Not a regular file --- reenter specification or press F-10");
+      continue;
+    }
+    const bool exists = type == FileType::Regular;
     if (retrieve) {
       if (exists) {
         BlankMessageRow(d);

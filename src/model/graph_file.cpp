@@ -564,23 +564,9 @@ GraphFileRead RetrieveGraphFile(Os& os, const std::string& path, Graph& graph) {
 }
 
 void SaveGraphFile(Os& os, const std::string& path, const Graph& graph) {
-  // Renaming would replace a write-protected file; opening it to append fails as writing would.
-  if (os.FileExists(path)) os.OpenWrite(path, true)->Close();
-  std::string temporary = path + ".velgra-tmp";
-  for (int k = 1; os.FileExists(temporary); ++k) temporary = path + ".velgra-tmp" + std::to_string(k);
-  try {
-    const std::unique_ptr<TextWriter> out = os.OpenWrite(temporary);
-    WriteGraphFile(*out, graph);
-    out->Close();
-    os.RenameFile(temporary, path);
-  } catch (...) {
-    try {
-      if (os.FileExists(temporary)) os.DeleteFile(temporary);
-    } catch (const RuntimeError&) {
-      // The first failure is the one to report.
-    }
-    throw;
-  }
+  const std::unique_ptr<TextWriter> out = os.OpenReplace(path);
+  WriteGraphFile(*out, graph);
+  out->Close();
 }
 
 }  // namespace velgra

@@ -64,9 +64,9 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& staging);
 // Replaces `graph` by the file's graph only when the whole file was read; GraphFileError
 // otherwise, with `graph` untouched. File system failures are RuntimeErrors.
 GraphFileRead RetrieveGraphFile(Os& os, const std::string& path, Graph& graph);
-// Writes a temporary file beside `path` and renames it over `path` only when every line was
-// written and the file closed, so a failure leaves the old file as it was (RuntimeError; the
-// temporary file is removed). A write-protected `path` stays so (RuntimeError 70).
+// Replaces `path` through Os::OpenReplace only when every line was written and the file closed,
+// so a failure leaves the old file as it was (RuntimeError; the temporary file is removed). A
+// write-protected `path` stays so (RuntimeError 70); a name that is no regular file is refused.
 void SaveGraphFile(Os& os, const std::string& path, const Graph& graph);
 
 }  // namespace velgra

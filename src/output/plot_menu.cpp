@@ -15,6 +15,21 @@ namespace {
 
 constexpr std::string_view kAbortHint = "Press F-10 to abort and return to Options Menu";
 
+void Report(PlotSession& s, std::string_view first, std::string_view second);
+
+// The work files sit in the current directory, which others may share: a link planted at their
+// names must not send the plot over another file.
+void ReportPlantedWorkFile(PlotSession& s, std::string_view name) {
+  Report(s, std::string(name) + " is a link or no plain file -- VELGRA does not write through it",
+         "Remove it -- Plot abandoned, returning to Main Menu");
+}
+
+// The batch file in a directory; an empty one is the current directory, named so that the
+// program started is the file found here and not one on PATH.
+std::string BatchPath(const std::string& dir, std::string_view batch) {
+  return (dir.empty() ? std::string("./") : dir) + std::string(batch);
+}
+
 struct Menu {
   PlotSession& s;
   TextScreen& t;
@@ -33,6 +48,14 @@ struct Menu {
   void Clear() {
     t.SetColour(c.prompt, 0);
     t.Clear();
+  }
+  std::unique_ptr<PlotChannel> WorkChannel() {
+    std::unique_ptr<TextWriter> out = os.OpenWorkFile(std::string(TempPlotFile));
+    if (!out) {
+      ReportPlantedWorkFile(s, TempPlotFile);
+      return nullptr;
+    }
+    return std::make_unique<PlotChannel>(std::move(out));
   }
   void Blank(int row, int col, int width) {
     t.PrintAt(row, col, std::string(static_cast<std::size_t>(width), ' '));
@@ -212,7 +235,8 @@ struct Menu {
     if (kind == PlotKind::PlotterOrFile) {
       r.channel = std::make_unique<PlotChannel>(os.OpenWrite(spec));
     } else {
-      r.channel = std::make_unique<PlotChannel>(os.OpenWrite(std::string(TempPlotFile)));
+      r.channel = WorkChannel();
+      if (!r.channel) return {};
       r.target = spec;
     }
     Clear();
@@ -229,7 +253,7 @@ struct Menu {
     else
       Print(7, 7, "To preview plot on the screen, the program PRINTGL must be available", c.input);
 
-    std::string target = s.state.BatchDir + std::string(batch);
+    std::string target = BatchPath(s.state.BatchDir, batch);
     while (!os.FileExists(target)) {
       t.Beep();
       Print(12, 13, "Cannot find " + std::string(batch) + ".  Enter path (e.g. C:\\BAT\\)", c.error);
@@ -243,7 +267,7 @@ struct Menu {
         if (!s.state.BatchDir.empty() && s.state.BatchDir.back() != '/') s.state.BatchDir += '/';
         break;
       }
-      target = s.state.BatchDir + std::string(batch);
+      target = BatchPath(s.state.BatchDir, batch);
       t.SetColour(c.prompt, 0);
       Blank(20, 18, 60);
       Blank(12, 7, 71);
@@ -259,7 +283,8 @@ struct Menu {
     }
 
     PlotMenuResult r;
-    r.channel = std::make_unique<PlotChannel>(os.OpenWrite(std::string(TempPlotFile)));
+    r.channel = WorkChannel();
+    if (!r.channel) return {};
     r.kind = kind;
     r.target = target;
     Clear();
@@ -320,6 +345,12 @@ void DeleteIfThere(Os& os, std::string_view file) {
 std::optional<DrawingWindow> MeasureDrawing(PlotSession& s, PlotKind kind) {
   Os& os = s.machine.os;
   const std::string report(TempReportFile);
+  if (std::unique_ptr<TextWriter> probe = os.OpenWorkFile(report)) {
+    probe->Close();
+  } else {
+    ReportPlantedWorkFile(s, TempReportFile);
+    return std::nullopt;
+  }
   if (!RunOutside(s, MeasureCommand(s.programDir, s.penWidthOption), report)) return std::nullopt;
   std::optional<DrawingExtent> extent;
   if (os.FileExists(report)) extent = ReadDrawingExtent(*os.OpenRead(report));

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "base/runtime_error.h"
@@ -118,6 +119,146 @@ void CheckName(const std::string& path) {
     throw RuntimeError(errc::BadFileName, "empty or invalid file name");
 }
 
+void CloseQuietly(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The file the name stands for once every symbolic link on its end is followed; it may not exist.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) ThrowErrno(errno ? errno : EINVAL, path);
+    std::string to(buf, static_cast<std::size_t>(n));
+    if (to.front() != '/' && path.find('/') != std::string::npos) to = DirectoryOf(path) + to;
+    path = std::move(to);
+  }
+  ThrowErrno(ELOOP, path);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, data, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// The new file's mode when there is no old one: what the umask leaves of rw-rw-rw-.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes a temporary file and puts it in the target's place on Close.
+class ReplaceWriter : public TextWriter {
+ public:
+  struct Old {
+    bool exists = false;
+    struct stat st {};
+    int fd = -1;  // open for writing when the file has further hard links
+  };
+  ReplaceWriter(int fd, std::string temporary, std::string target, Old old)
+      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)), old_(old) {}
+  ~ReplaceWriter() override {
+    CloseQuietly(fd_);
+    CloseQuietly(old_.fd);
+    if (!committed_ && !keepTemporary_) unlink(temporary_.c_str());
+  }
+  void Write(const std::string& text) override {
+    if (fd_ < 0) throw RuntimeError(errc::PathFileAccess, target_ + " is closed");
+    buffer_ += text;
+    if (buffer_.size() >= (1 << 16)) Flush();
+  }
+  void Close() override {
+    if (fd_ < 0) return;
+    Flush();
+    if (old_.exists) {
+      // Root may hand the file back to its owner; anyone else keeps at least the group if they
+      // belong to it. Before the mode, as a change of owner clears set-id bits.
+      if (fchown(fd_, old_.st.st_uid, old_.st.st_gid) != 0 &&
+          fchown(fd_, static_cast<uid_t>(-1), old_.st.st_gid) != 0) {
+        // Another's group: the file becomes the saver's, as any new file would.
+      }
+    }
+    const mode_t mode = old_.exists ? (old_.st.st_mode & 07777) : NewFileMode();
+    if (fchmod(fd_, mode) != 0) Fail(errno);
+    if (fsync(fd_) != 0) Fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) Fail(errno);
+    if (old_.fd >= 0)
+      CopyInPlace();
+    else if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
+      Fail(errno);
+    committed_ = true;
+    // The rename itself is only on the disk once the directory is.
+    const int dir = open(DirectoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+  }
+
+ private:
+  void Flush() {
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail(errno);
+    buffer_.clear();
+  }
+  [[noreturn]] void Fail(int err) {
+    CloseQuietly(fd_);
+    fd_ = -1;
+    ThrowErrno(err ? err : EIO, target_);
+  }
+  // The other names of the file see the new text; a failure half-way leaves the complete copy.
+  void CopyInPlace() {
+    std::string text;
+    {
+      std::ifstream in(temporary_, std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!in.good() && !in.eof()) Fail(EIO);
+    }
+    if (lseek(old_.fd, 0, SEEK_SET) != 0 || !WriteAll(old_.fd, text.data(), text.size()) ||
+        ftruncate(old_.fd, static_cast<off_t>(text.size())) != 0 || fsync(old_.fd) != 0) {
+      const int err = errno ? errno : EIO;
+      keepTemporary_ = true;
+      throw RuntimeError(ErrorCodeFromErrno(err), target_ + ": " + std::strerror(err) +
+                                                      "; the complete text is in " + temporary_);
+    }
+    unlink(temporary_.c_str());
+  }
+
+  int fd_;
+  std::string temporary_, target_;
+  Old old_;
+  std::string buffer_;
+  bool committed_ = false, keepTemporary_ = false;
+};
+
+// A FILE for a descriptor the caller opened; the descriptor is closed on failure.
+std::unique_ptr<TextWriter> WriterOnFd(int fd, const std::string& path) {
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    const int err = errno;
+    close(fd);
+    ThrowErrno(err, path);
+  }
+  return std::make_unique<FileWriter>(f, path);
+}
+
 }  // namespace
 
 std::string Os::ProgramDir() {
@@ -176,6 +317,83 @@ std::unique_ptr<TextWriter> PosixOs::OpenWrite(const std::string& path, bool app
   return std::make_unique<FileWriter>(f, path);
 }
 
+FileType PosixOs::TypeOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) return FileType::Absent;
+  if (S_ISREG(st.st_mode)) return FileType::Regular;
+  if (S_ISDIR(st.st_mode)) return FileType::Directory;
+  return FileType::Other;
+}
+
+std::unique_ptr<TextWriter> PosixOs::OpenReplace(const std::string& path) {
+  CheckName(path);
+  const std::string target = FollowLinks(path);
+  ReplaceWriter::Old old;
+  if (lstat(target.c_str(), &old.st) == 0) {
+    // A pipe would block the open for ever, and a device must not become a plain file.
+    if (!S_ISREG(old.st.st_mode))
+      throw RuntimeError(errc::PathFileAccess, target + " is not a regular file");
+    // Renaming would replace a write-protected file; opening it for writing fails as writing would.
+    const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) ThrowErrno(errno, target);
+    if (fstat(fd, &old.st) != 0 || !S_ISREG(old.st.st_mode)) {
+      close(fd);
+      throw RuntimeError(errc::PathFileAccess, target + " is not a regular file");
+    }
+    old.exists = true;
+    if (old.st.st_nlink > 1)
+      old.fd = fd;
+    else
+      close(fd);
+  } else if (errno != ENOENT) {
+    ThrowErrno(errno, target);
+  }
+  // Created exclusively: nothing planted at the name is followed or overwritten.
+  std::string temporary;
+  int fd = -1;
+  for (int k = 0; fd < 0; ++k) {
+    temporary = target + ".velgra-tmp" + (k ? std::to_string(k) : std::string());
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno != EEXIST || k >= 1000)) {
+      const int err = errno;
+      CloseQuietly(old.fd);
+      ThrowErrno(err, temporary);
+    }
+  }
+  return std::make_unique<ReplaceWriter>(fd, temporary, target, old);
+}
+
+std::unique_ptr<TextWriter> PosixOs::CreateNew(const std::string& path) {
+  CheckName(path);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return nullptr;
+    ThrowErrno(errno, path);
+  }
+  return WriterOnFd(fd, path);
+}
+
+std::unique_ptr<TextWriter> PosixOs::OpenWorkFile(const std::string& path) {
+  CheckName(path);
+  // Not emptied by the open: what is at the name is checked first.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == ELOOP || errno == ENXIO) return nullptr;  // a link; a pipe nobody reads
+    ThrowErrno(errno, path);
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+    close(fd);
+    return nullptr;
+  }
+  if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    close(fd);
+    ThrowErrno(err, path);
+  }
+  return WriterOnFd(fd, path);
+}
+
 int PosixOs::RunInteractiveShell() {
   std::string shell = "/bin/sh";
   if (auto s = Environment("SHELL"); s && !s->empty()) shell = *s;
@@ -192,11 +410,14 @@ int PosixOs::Run(const std::vector<std::string>& argv, const std::optional<std::
   posix_spawn_file_actions_init(&actions);
   if (outputFile) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile->c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   }
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  // A name with a directory is that very file, which the caller may have checked: no PATH search.
+  const bool byPath = argv[0].find('/') != std::string::npos;
+  int rc = byPath ? posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ)
+                  : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return 127;
   int status = 0;

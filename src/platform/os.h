@@ -40,6 +40,8 @@ struct MemoryFigures {
   std::int64_t freeStack = 0;  // bytes left under the stack limit
 };
 
+enum class FileType { Absent, Regular, Directory, Other };
+
 class Os {
  public:
   virtual ~Os() = default;
@@ -54,10 +56,27 @@ class Os {
   virtual void RenameFile(const std::string& from, const std::string& to) = 0;
   virtual std::unique_ptr<TextReader> OpenRead(const std::string& path) = 0;
   virtual std::unique_ptr<TextWriter> OpenWrite(const std::string& path, bool append = false) = 0;
+  // What a name stands for, a symbolic link followed.
+  virtual FileType TypeOf(const std::string& path) = 0;
+  // A safe replacement of `path`: the text goes to a new temporary file beside the file (the one
+  // a symbolic link leads to, so the link stays), which Close syncs and renames over it with the
+  // old file's mode, group and owner (as far as permitted). A file with further hard links is
+  // written over in place from the complete temporary copy instead, which keeps the links. The
+  // old file stays as it was when anything fails before that, and the temporary file is removed;
+  // so it is when the writer is dropped unclosed. A name that exists and is no regular file, or
+  // a write-protected file, is refused before anything is opened (RuntimeError 75 or 70).
+  virtual std::unique_ptr<TextWriter> OpenReplace(const std::string& path) = 0;
+  // A file that does not exist yet, never through a symbolic link; nothing when the name is taken.
+  virtual std::unique_ptr<TextWriter> CreateNew(const std::string& path) = 0;
+  // A work file at a fixed name in a directory others may share, created or emptied; nothing when
+  // the name is a symbolic link, has further hard links or is no regular file, so that a planted
+  // name cannot send the text over another file.
+  virtual std::unique_ptr<TextWriter> OpenWorkFile(const std::string& path) = 0;
   // Runs the user's shell ($SHELL, else /bin/sh) on the terminal; returns its exit status.
   virtual int RunInteractiveShell() = 0;
   // Runs a program with an argument vector (argv[0] is the program, found on PATH when it has no
-  // "/"), never through a shell; output to the file when given. Returns the exit status,
+  // "/", else exactly that file), never through a shell; output to the file when given (never
+  // through a symbolic link). Returns the exit status,
   // 127 when it could not be started.
   virtual int Run(const std::vector<std::string>& argv,
                   const std::optional<std::string>& outputFile = std::nullopt) = 0;
@@ -74,6 +93,10 @@ class PosixOs : public Os {
   void RenameFile(const std::string& from, const std::string& to) override;
   std::unique_ptr<TextReader> OpenRead(const std::string& path) override;
   std::unique_ptr<TextWriter> OpenWrite(const std::string& path, bool append = false) override;
+  FileType TypeOf(const std::string& path) override;
+  std::unique_ptr<TextWriter> OpenReplace(const std::string& path) override;
+  std::unique_ptr<TextWriter> CreateNew(const std::string& path) override;
+  std::unique_ptr<TextWriter> OpenWorkFile(const std::string& path) override;
   int RunInteractiveShell() override;
   int Run(const std::vector<std::string>& argv,
           const std::optional<std::string>& outputFile = std::nullopt) override;

@@ -1,6 +1,7 @@
 #include "platform/serial_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -191,6 +192,13 @@ std::unique_ptr<SerialLine> PosixSerialPorts::Open(const std::string& path, std:
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     reason = std::strerror(errno);
+    return nullptr;
+  }
+  // A port redirected to a plain file gets the plot alone, not the tail of an older one.
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+    reason = std::strerror(errno);
+    close(fd);
     return nullptr;
   }
   return std::make_unique<PosixSerialLine>(fd);

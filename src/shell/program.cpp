@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "base/fixed_text.h"
 #include "base/runtime_error.h"
 #include "forms/field_editor.h"
+#include "model/graph_file.h"
 #include "render/caption_text.h"
 #include "render/data_set_draw.h"
 #include "render/screen_graph.h"
@@ -207,7 +209,9 @@ std::optional<int> StartUp(Program& p) {
   return std::nullopt;
 }
 
-int MainLoop(Program& p) {
+namespace {
+
+int CommandLoop(Program& p) {
   bool startUpDone = false;
   for (;;) {
     // The error trap: every run-time error of a command ends up here.
@@ -234,9 +238,67 @@ int MainLoop(Program& p) {
   }
 }
 
+}  // namespace
+
+std::optional<std::string> KeepUnsavedGraph(Program& p) {
+  if (p.GraphSaved) return std::nullopt;
+  Graph& g = p.graph;
+  if (g.DataSetCount == 0) {  // as a save from the menu writes it
+    g.LimitCount = 0;
+    g.FreeLimits = g.MaxLimits;
+  }
+  // Beside the graph's own file when it has one, else (or when that directory takes nothing)
+  // in the current directory; never over a file that is there.
+  std::vector<std::string> bases;
+  if (!p.graphFile.spec.empty()) bases.push_back(p.graphFile.name);
+  bases.push_back("VELGRA");
+  std::string failure;
+  for (const std::string& base : bases) {
+    try {
+      for (int k = 0; k < 1000; ++k) {
+        const std::string path = base + ".save" + (k ? std::to_string(k) : std::string()) + ".GRF";
+        const std::unique_ptr<TextWriter> out = p.machine.os.CreateNew(path);
+        if (!out) continue;
+        WriteGraphFile(*out, g);
+        out->Close();
+        return path;
+      }
+      failure = "every name up to " + base + ".save999.GRF is taken";
+    } catch (const RuntimeError& e) {
+      failure = e.what();
+    }
+  }
+  throw RuntimeError(errc::PathFileAccess, failure);
+}
+
+int EndOnSignal(Program& p, int signal) {
+  p.machine.front.Suspend();  // the word goes to the user's terminal, if it is still there
+  try {
+    if (const std::optional<std::string> kept = KeepUnsavedGraph(p))
+      std::cerr << "velgra: ended by signal " << signal << "; the unsaved graph is in " << *kept
+                << "\n";
+  } catch (const RuntimeError& e) {
+    std::cerr << "velgra: ended by signal " << signal << "; the unsaved graph could not be kept ("
+              << e.detail() << ")\n";
+  }
+  return 128 + signal;
+}
+
+int MainLoop(Program& p) {
+  try {
+    return CommandLoop(p);
+  } catch (const EndSignal& e) {
+    return EndOnSignal(p, e.signal);
+  }
+}
+
 int RunVelgra(Machine& machine, const std::vector<std::string>& commandWords) {
   Program p(machine, commandWords);
-  if (const auto status = StartUp(p)) return *status;
+  try {
+    if (const auto status = StartUp(p)) return *status;
+  } catch (const EndSignal& e) {
+    return EndOnSignal(p, e.signal);
+  }
   return MainLoop(p);
 }
 

@@ -59,6 +59,15 @@ std::optional<int> StartUp(Program& p);
 // under the error trap, then the command loop. Returns the exit status.
 int MainLoop(Program& p);
 
+// At a hang-up or a termination request: an unsaved graph written as a graph file, NAME.save.GRF
+// beside the graph's own name (or VELGRA.save.GRF in the current directory), the next free of
+// .save1, .save2 ... when that name is taken. The path written, nothing for a saved graph;
+// RuntimeError when no file could be made.
+std::optional<std::string> KeepUnsavedGraph(Program& p);
+// Keeps an unsaved graph, says on stderr where it went, and gives the exit status 128 + signal.
+// MainLoop and RunVelgra end so on EndSignal.
+int EndOnSignal(Program& p, int signal);
+
 // The options menu's commands, numbered as the menu has always numbered them (F1..F10 are 1..10).
 enum class Command {
   DataFile = 1,

@@ -1,6 +1,7 @@
 #include "entry/graph_file_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <memory>
@@ -271,15 +272,35 @@ TEST(GraphFileDialog, FileBeyondTheLargestStoreShowsTheLimit) {
   EXPECT_NE(shown.find("It needs room for 16002 points -- the largest limit is 15999"), std::string::npos) << shown;
 }
 
+// A pipe would block the open with no key to end it, and a device would be replaced: the dialog
+// refuses both before anything is opened and asks again.
+TEST(GraphFileDialog, NameThatIsNoRegularFileIsRefused) {
+  for (const bool retrieve : {false, true}) {
+    DialogRig rig;
+    const std::string fifo = rig.dir.path + "PIPE.GRF";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    Graph g = SmallGraph();
+    const Graph before = g;
+    rig.Type(fifo);
+    rig.Press(Enter);
+    rig.Press(F10);
+    EXPECT_TRUE(rig.Run(g, retrieve));
+    EXPECT_EQ(rig.Row(12), std::string(12, ' ') + "Not a regular file --- reenter specification or press F-10");
+    EXPECT_TRUE(SameModel(g, before));
+    EXPECT_TRUE(rig.file.spec.empty());
+    EXPECT_EQ(rig.dir.Names(), std::vector<std::string>{"PIPE.GRF"});
+  }
+}
+
 
 // ---- saving safely ----
 
-// Writes go through to the disk, but closing the file fails as on a full disk; or the write of
-// a given chunk fails.
+// Writes go through to the disk, but closing the file fails as on a full disk before it is put
+// in place; or the write of a given chunk fails.
 class FailingOs : public PosixOs {
  public:
   int failingWrite = -1;  // the chunk (from 0) whose write fails; -1: the close fails
-  std::unique_ptr<TextWriter> OpenWrite(const std::string& path, bool append) override {
+  std::unique_ptr<TextWriter> OpenReplace(const std::string& path) override {
     class Writer : public TextWriter {
      public:
       Writer(std::unique_ptr<TextWriter> real, int failAt) : real_(std::move(real)), failAt_(failAt) {}
@@ -288,8 +309,8 @@ class FailingOs : public PosixOs {
         real_->Write(text);
       }
       void Close() override {
-        real_->Close();
         if (failAt_ < 0) throw RuntimeError(errc::DiskFull, "injected");
+        real_->Close();
       }
 
      private:
@@ -297,8 +318,7 @@ class FailingOs : public PosixOs {
       int failAt_;
       int writes_ = 0;
     };
-    auto real = PosixOs::OpenWrite(path, append);
-    if (append) return real;  // the write-protection probe
+    auto real = PosixOs::OpenReplace(path);
     return std::make_unique<Writer>(std::move(real), failingWrite);
   }
 };

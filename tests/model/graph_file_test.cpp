@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -404,6 +405,148 @@ TEST(GraphFileSave, WriteProtectionIsKept) {
   chmod(dir.path.c_str(), 0755);
   EXPECT_EQ(Slurp(file), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"RO.GRF"});
+}
+
+// Whatever is planted at the temporary file's name is neither followed nor overwritten: a
+// dangling link (which would make the graph file a link to a file of the planter's choosing) and
+// a link to a file of the user's (which a link slipped in after a test would overwrite).
+TEST(GraphFileSave, PlantedTemporaryNamesAreNotFollowed) {
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling link" : "link to a file");
+    TempDir dir;
+    PosixOs os;
+    const std::string file = dir.path + "G.GRF", victim = dir.path + "victim";
+    if (!dangling) Spit(victim, "precious");
+    for (const std::string suffix : {"", "1", "2"})
+      ASSERT_EQ(symlink(victim.c_str(), (file + ".velgra-tmp" + suffix).c_str()), 0);
+    const Graph g = SmallGraph();
+    SaveGraphFile(os, file, g);
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Slurp(file), Written(g));
+    if (dangling)
+      EXPECT_FALSE(fs::exists(victim));
+    else
+      EXPECT_EQ(Slurp(victim), "precious");
+    for (const std::string suffix : {"", "1", "2"})
+      EXPECT_TRUE(fs::is_symlink(file + ".velgra-tmp" + suffix));  // left as found
+    EXPECT_EQ(dir.Names().size(), dangling ? 4u : 5u);  // no temporary file of ours stays
+  }
+}
+
+TEST(GraphFileSave, AWriterDroppedUnclosedLeavesNothing) {
+  TempDir dir;
+  PosixOs os;
+  Spit(dir.path + "G.GRF", "old");
+  {
+    auto out = os.OpenReplace(dir.path + "G.GRF");
+    out->WriteLine("half a graph");
+  }
+  EXPECT_EQ(Slurp(dir.path + "G.GRF"), "old");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"G.GRF"});
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+// The saved file is the user's file as before: its mode, owner and group, its symbolic link and
+// its other hard links.
+TEST(GraphFileSave, ModeOwnerLinksAreKept) {
+  const Graph g = SmallGraph();
+  const std::string expected = Written(g);
+  PosixOs os;
+  for (const mode_t mode : {0600, 0640, 0604}) {
+    TempDir dir;
+    const std::string file = dir.path + "P.GRF";
+    Spit(file, "old");
+    chmod(file.c_str(), mode);
+    SaveGraphFile(os, file, g);
+    EXPECT_EQ(ModeOf(file), mode);
+    EXPECT_EQ(Slurp(file), expected);
+  }
+  {
+    // A new file takes what the umask leaves, as any new file would.
+    TempDir dir;
+    const mode_t mask = umask(027);
+    SaveGraphFile(os, dir.path + "NEW.GRF", g);
+    umask(mask);
+    EXPECT_EQ(ModeOf(dir.path + "NEW.GRF"), 0640u);
+  }
+  if (geteuid() == 0) {
+    // Root saving a user's file leaves it the user's.
+    TempDir dir;
+    const std::string file = dir.path + "U.GRF";
+    Spit(file, "old");
+    ASSERT_EQ(chown(file.c_str(), 4321, 8765), 0);
+    SaveGraphFile(os, file, g);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+  }
+  {
+    // Through a symbolic link (relative, into another directory): the file it leads to is
+    // replaced and the link stays a link.
+    TempDir dir;
+    fs::create_directory(dir.path + "real");
+    const std::string real = dir.path + "real/R.GRF", link = dir.path + "L.GRF";
+    Spit(real, "old");
+    chmod(real.c_str(), 0600);
+    ASSERT_EQ(symlink("real/R.GRF", link.c_str()), 0);
+    SaveGraphFile(os, link, g);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real/R.GRF");
+    EXPECT_EQ(Slurp(real), expected);
+    EXPECT_EQ(ModeOf(real), 0600u);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"L.GRF", "real"}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path + "real"), fs::directory_iterator{}), 1);
+  }
+  {
+    // A file with a second hard link: both names see the new graph, still one file.
+    TempDir dir;
+    const std::string a = dir.path + "A.GRF", b = dir.path + "B.GRF";
+    Spit(a, std::string(5000, 'x'));  // longer than the graph: the rest must go
+    ASSERT_EQ(link(a.c_str(), b.c_str()), 0);
+    SaveGraphFile(os, a, g);
+    EXPECT_EQ(Slurp(a), expected);
+    EXPECT_EQ(Slurp(b), expected);
+    EXPECT_TRUE(fs::equivalent(a, b));
+    EXPECT_EQ(fs::hard_link_count(a), 2u);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"A.GRF", "B.GRF"}));
+  }
+}
+
+// A pipe would block the save for ever and a device would become a plain file: both are refused
+// before anything is opened, and so is a link to one.
+TEST(GraphFileSave, OnlyRegularFilesAreReplaced) {
+  TempDir dir;
+  PosixOs os;
+  const std::string fifo = dir.path + "PIPE.GRF";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::vector<std::string> targets = {fifo, dir.path + "sub"};
+  fs::create_directory(dir.path + "sub");
+  ASSERT_EQ(symlink("PIPE.GRF", (dir.path + "TOPIPE.GRF").c_str()), 0);
+  targets.push_back(dir.path + "TOPIPE.GRF");
+  const std::string device = dir.path + "NULL.GRF";
+  if (geteuid() == 0 && mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) targets.push_back(device);
+  for (const std::string& target : targets) {
+    try {
+      SaveGraphFile(os, target, SmallGraph());
+      ADD_FAILURE() << target << " was saved";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), errc::PathFileAccess) << target;
+      EXPECT_NE(e.detail().find("not a regular file"), std::string::npos) << e.detail();
+    }
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  if (targets.back() == device) {
+    EXPECT_EQ(fs::status(device).type(), fs::file_type::character);
+  }
+  EXPECT_EQ(dir.Names().size(), targets.size());
 }
 
 }  // namespace

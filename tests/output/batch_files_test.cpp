@@ -48,7 +48,7 @@ struct BatchFiles : ::testing::Test {
            "for a; do echo \"$a\"; done > \"$(dirname \"$0\")/printgl.args\"\n"
            "for a; do case $a in /D*) echo '%!PS' > \"${a#/D}\";; esac; done\n");
     // Only the tools the batch files need, so that an lp elsewhere on the machine stays out.
-    for (const char* tool : {"sh", "dirname", "head", "tr", "rm", "cat"})
+    for (const char* tool : {"sh", "dirname", "head", "tr", "rm", "cat", "mktemp"})
       fs::create_symlink(fs::path("/usr/bin") / tool, bin / tool);
     oldPath = getenv("PATH") ? getenv("PATH") : "";
     oldTmp = getenv("TMPDIR") ? getenv("TMPDIR") : "";
@@ -95,6 +95,9 @@ TEST_F(BatchFiles, PrinterWithoutLpSaysWhereThePostScriptIs) {
   const std::string ps = PrintglArgs()[1].substr(2);
   EXPECT_NE(said.find(ps), std::string::npos);
   EXPECT_TRUE(fs::exists(ps));
+  // Made by mktemp: owner only, where a name from the process number would follow the umask.
+  EXPECT_EQ(fs::status(ps).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(BatchFiles, PreviewUsesTheSitePenWidths) {

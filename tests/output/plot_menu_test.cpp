@@ -387,6 +387,61 @@ TEST_F(PlotMenuFlow, MissingBatchFileF10Aborts) {
   EXPECT_FALSE(fs::exists(kTemp));
 }
 
+// The work files are opened at their fixed names in the current directory; a link planted there
+// is refused with a message, and what it points to stays as it was.
+TEST_F(PlotMenuFlow, PlantedLinkAtAWorkFileIsRefused) {
+  const fs::path victim = home / "victim";
+  for (const std::string& work : {kTemp, std::string("QORTAVEX.OUT")}) {
+    SCOPED_TRACE(work);
+    WriteFile(victim, "precious");
+    fs::create_symlink(victim, work);
+    keyboard.Type("X");
+    keyboard.Push(Enter);
+    keyboard.Type("pic.pcx");
+    keyboard.Push(Enter);
+    keyboard.Type("k");  // after the message
+    os.runs.clear();
+    EXPECT_FALSE(PlotOutput(session));
+    EXPECT_NE(TrimmedRow(10).find(work + " is a link or no plain file"), std::string::npos) << TrimmedRow(10);
+    EXPECT_NE(TrimmedRow(12).find("Plot abandoned"), std::string::npos);
+    EXPECT_EQ(ReadAll(victim.string()), "precious");
+    EXPECT_TRUE(fs::is_symlink(work));
+    EXPECT_TRUE(os.runs.empty());
+    EXPECT_EQ(keyboard.Pending(), 0u);
+    fs::remove(work);
+    fs::remove(kTemp);
+  }
+}
+
+// With an empty batch directory the batch file is looked for here, and it is this very file that
+// runs, not one of the same name on PATH.
+TEST_F(PlotMenuFlow, EmptyBatchDirectoryRunsTheFileFoundHere) {
+  const fs::path decoys = home / "decoys";
+  fs::create_directory(decoys);
+  auto script = [&](const fs::path& path, const std::string& says) {
+    WriteFile(path, "#!/bin/sh\necho " + says + " > \"" + (home / "ran").string() + "\"\n");
+    fs::permissions(path, fs::perms::owner_all);
+  };
+  script(decoys / "VELGRAPR.BAT", "decoy");
+  script("VELGRAPR.BAT", "checked");
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (decoys.string() + ":" + oldPath).c_str(), 1);
+  os.onRun = [&](const std::vector<std::string>& argv, const std::optional<std::string>& out) {
+    return os.PosixOs::Run(argv, out);
+  };
+  keyboard.Type("P");
+  keyboard.Push(Enter);
+  keyboard.Push(Esc);  // the field emptied
+  keyboard.Push(Enter);
+  keyboard.Type("k");  // printer ready
+  const bool done = PlotOutput(session);
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_TRUE(done);
+  ASSERT_EQ(os.runs.size(), 1u);
+  EXPECT_EQ(os.runs[0][0], "./VELGRAPR.BAT");
+  EXPECT_EQ(ReadAll((home / "ran").string()), "checked\n");
+}
+
 // A report as the measuring run writes it: the window line after the "Print window" line, its
 // four numbers at columns 27-36, 38-45, 55-64 and 66 on.
 std::vector<std::string> Report(bool printWindowLine) {

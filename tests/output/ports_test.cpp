@@ -273,6 +273,16 @@ TEST(PlotterPortLine, GivingUpEndsAWaitingWrite) {
   EXPECT_EQ(asks, 5);
 }
 
+// A port set to a plain file gets the plot alone: a longer old plot leaves no tail behind.
+TEST_F(PlotterPort, RegularFileAsThePortIsEmptiedFirst) {
+  const std::string port = (home / "plotter.txt").string();
+  WriteFile(port, std::string(200000, 'x'));
+  os.env["VELGRA_COM1"] = port;
+  ChoosePlotterOnCom1(keyboard);
+  EXPECT_TRUE(PlotOutput(session)) << TrimmedRow(10) << " / " << TrimmedRow(12);
+  EXPECT_EQ(ReadAll(port), MemoryPlot());
+}
+
 TEST_F(PlotterPort, MissingDeviceIsReported) {
   os.env["VELGRA_COM2"] = "/no-such-port";
   keyboard.Type("H");

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+
+#include "model/graph_file.h"
+#include "support/graph_files.h"
+
 #include "shell/options_menu.h"
 #include "shell/shell_rig.h"
 
@@ -58,6 +64,55 @@ TEST(Quit, NoReturnsToTheMenu) {
   u.rig.Type("n");
   EXPECT_TRUE(Rig::RanOut([&] { MainLoop(u.p); }));
   EXPECT_EQ(u.rig.At(3, 21, 3), "F1 ");
+}
+
+// A hang-up or a termination request at a keyboard wait: an unsaved graph is written beside its
+// name, or in the current directory without one, never over a file that is there.
+TEST(EndSignal, AnUnsavedGraphIsKeptUnderAFreeName) {
+  const struct {
+    std::string name;  // the graph's file, in the rig's directory; empty: none
+    std::vector<std::string> taken;
+    std::string kept;
+  } cases[] = {
+      {"RUN.GRF", {}, "RUN.save.GRF"},
+      {"RUN.GRF", {"RUN.save.GRF", "RUN.save1.GRF"}, "RUN.save2.GRF"},
+      {"", {}, "VELGRA.save.GRF"},
+      {"", {"VELGRA.save.GRF"}, "VELGRA.save1.GRF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " -> " + c.kept);
+    Unsaved u;
+    const std::filesystem::path oldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(u.rig.os.dir);
+    if (!c.name.empty()) u.p.graphFile = SplitGraphFileName(u.rig.os.dir + c.name);
+    for (const std::string& t : c.taken) u.rig.WriteFile(t, "taken");
+    u.p.graph = SmallGraph();
+    u.p.graph.setup.topTitle = "kept on hang-up";
+    u.rig.keyboard.beforeWait = [] { throw EndSignal{SIGHUP}; };
+    testing::internal::CaptureStderr();
+    const int status = MainLoop(u.p);
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(oldCwd);
+    EXPECT_EQ(status, 128 + SIGHUP);
+    EXPECT_NE(said.find("the unsaved graph is in " + std::string(c.name.empty() ? "" : u.rig.os.dir) + c.kept),
+              std::string::npos) << said;
+    for (const std::string& t : c.taken) EXPECT_EQ(Slurp(u.rig.os.dir + t), "taken");
+    Graph back;
+    EXPECT_NO_THROW(RetrieveGraphFile(u.rig.os, u.rig.os.dir + c.kept, back));
+    EXPECT_EQ(back.setup.topTitle.substr(0, 15), "kept on hang-up");
+    EXPECT_EQ(u.rig.front.suspends, 1);  // the word goes to the user's screen
+  }
+}
+
+TEST(EndSignal, ASavedGraphIsNotCopied) {
+  Rig rig;
+  const std::filesystem::path oldCwd = std::filesystem::current_path();
+  std::filesystem::current_path(rig.os.dir);
+  rig.keyboard.beforeWait = [] { throw EndSignal{SIGTERM}; };
+  const int status = rig.Run();
+  std::filesystem::current_path(oldCwd);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_FALSE(std::filesystem::exists(rig.os.dir + "VELGRA.save.GRF"));
 }
 
 TEST(TemporaryShell, RunsTheUsersShellBetweenSuspendAndResume) {

@@ -288,6 +288,7 @@ bool Terminal::HandleSignals() {
 void Terminal::Pump(int timeoutMs) {
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
+    if (g.endSignal) throw EndSignal{g.endSignal};
     if (HandleSignals() || !events_.empty()) return;
     int wait;
     if (decoder_.Pending()) {
@@ -663,6 +664,8 @@ int RunOnTerminal(const Options& options, const std::function<int(Machine&)>& pr
     status = program(machine);
   } catch (const ProgramExit& e) {
     status = e.status;
+  } catch (const EndSignal& e) {
+    status = 128 + e.signal;
   }
   term.reset();  // back on the user's own screen
   if (!front.farewell.empty()) std::cout << front.farewell << '\n' << std::flush;
@@ -694,6 +697,8 @@ int RunKeyTest(const Options& options) {
     }
   } catch (const ProgramExit& e) {
     return e.status;
+  } catch (const EndSignal& e) {
+    return 128 + e.signal;
   }
 }
 

@@ -34,14 +34,28 @@ void OnEndSignal(int sig) {
   errno = saved;
 }
 
-void OnWake(int sig) {
-  int saved = errno;
-  if (sig == SIGWINCH) g.resized = 1;
-  if (sig == SIGCONT) g.continued = 1;
+void Wake() {
   if (g.wakeFd >= 0) {
     char c = 0;
     [[maybe_unused]] ssize_t w = write(g.wakeFd, &c, 1);
   }
+}
+
+// The graph may be unsaved: the keyboard wait ends the program on the flag. A program that does
+// not get there (a second signal) ends as before.
+void OnHangUp(int sig) {
+  if (!g.active || g.endSignal) return OnEndSignal(sig);
+  int saved = errno;
+  g.endSignal = sig;
+  Wake();
+  errno = saved;
+}
+
+void OnWake(int sig) {
+  int saved = errno;
+  if (sig == SIGWINCH) g.resized = 1;
+  if (sig == SIGCONT) g.continued = 1;
+  Wake();
   errno = saved;
 }
 
@@ -78,6 +92,7 @@ void SignalHandlers::Install(const std::string& restore) {
   std::memcpy(g.restore, restore.data(), g.restoreLength);
   g.suspended = 0;
   g.resized = 0;
+  g.endSignal = 0;
   g.active = 1;
   if (!gAtExitRegistered) {
     std::atexit(RestoreAtExit);
@@ -94,6 +109,9 @@ void SignalHandlers::Install(const std::string& restore) {
   sa.sa_flags = SA_ONSTACK;
   for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
   for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
+  sa.sa_handler = OnHangUp;
+  sigaction(SIGHUP, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
   sa.sa_handler = OnWake;
   sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, nullptr);

@@ -1,0 +1,107 @@
+#!/bin/sh
+# Ends VELGRA in a detached tmux with SIGHUP while the graph is unsaved: the graph must be kept
+# beside its file as a graph file, stderr must say where, and the exit status is 128 + 1. Then
+# SIGTERM with a saved graph: no copy, status 128 + 15.
+# usage: hangup_tmux.sh PATH_TO_VELGRA EXAMPLE.GRF
+# Exit status: 0 passed, 1 failed, 77 skipped (no tmux).
+set -u
+
+velgra=${1:?usage: hangup_tmux.sh PATH_TO_VELGRA EXAMPLE.GRF}
+example=${2:?usage: hangup_tmux.sh PATH_TO_VELGRA EXAMPLE.GRF}
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed"
+  exit 77
+fi
+
+work=$(mktemp -d)
+server="velgra-hangup-$$"
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+cleanup() {
+  tmux -L "velgra-hangup-$$-1" kill-server >/dev/null 2>&1
+  tmux -L "velgra-hangup-$$-2" kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+screen() { tm capture-pane -p; }
+wait_for() {  # up to 10 s for a line matching the extended regular expression
+  i=0
+  while [ $i -lt 100 ]; do
+    if screen | grep -Eq -- "$1"; then return 0; fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+check() {
+  if ! wait_for "$2"; then fail "$1: no line matching '$2'"; fi
+}
+
+cp "$example" "$work/G.GRF"
+# velgra keeps the shell's process number (exec), so the test can signal it.
+cat > "$work/run.sh" <<'SCRIPT'
+cd "$1" || exit 1
+sh -c 'echo $$ > pid; exec "$0" G.GRF 2> err' "$2"
+echo "velgra ended: $?"
+sleep 60
+SCRIPT
+
+start() {  # the number of the run
+  server="velgra-hangup-$$-$1"
+  rm -f "$work/pid" "$work/err"
+  tm new-session -d -x 100 -y 30 sh "$work/run.sh" "$work" "$velgra" ||
+    { echo "FAIL: cannot start tmux"; exit 1; }
+  tm set -s escape-time 10 >/dev/null
+  if ! wait_for 'A Program for Scientific Plots'; then
+    fail "the title screen did not appear"
+    screen
+    exit 1
+  fi
+  # The title passes by itself; the file named on the command line is drawn, a key leaves it.
+  check "the graph of the command line's file" '⣿'
+  tm send-keys Enter
+  check "the options menu" 'OPTIONS MENU'
+}
+
+# Unsaved: the settings accepted again with F1 (the graph is drawn; a key returns to the menu).
+start 1
+tm send-keys F5
+check "the settings form" 'F1'
+sleep 0.3
+tm send-keys F1
+sleep 0.5
+tm send-keys Enter
+check "back at the options menu" 'OPTIONS MENU'
+kill -HUP "$(cat "$work/pid")"
+check "ended by SIGHUP" '^velgra ended: 129$'
+if [ ! -f "$work/G.save.GRF" ]; then
+  fail "no G.save.GRF beside G.GRF: $(ls "$work" | tr '\n' ' ')"
+elif ! head -n 1 "$work/G.save.GRF" | grep -q 'VELGRA (v. 6) Graph Definition File'; then
+  fail "G.save.GRF is no graph file"
+elif ! cmp -s "$work/G.GRF" "$example"; then
+  fail "G.GRF itself was changed"
+fi
+grep -q 'the unsaved graph is in G.save.GRF' "$work/err" || fail "stderr does not say where: $(cat "$work/err")"
+
+# Saved (just retrieved): SIGTERM ends it with no copy.
+tm kill-server >/dev/null 2>&1
+rm -f "$work/G.save.GRF"
+start 2
+kill -TERM "$(cat "$work/pid")"
+check "ended by SIGTERM" '^velgra ended: 143$'
+ls "$work" | grep -q 'save' && fail "a saved graph was copied: $(ls "$work" | tr '\n' ' ')"
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- screen ---"
+  screen
+  echo "--- stderr ---"
+  cat "$work/err"
+  exit 1
+fi
+echo "PASS: hang-up keeps the unsaved graph"
+exit 0
