@@ -20,14 +20,6 @@ std::string Example(const std::string& name) {
   return s.str();
 }
 
-// The EPS title names the HP-GL file printgl read, which is QORTAVEX.PGL for F9 and a temporary
-// file beside the figure here; everything else must be the same.
-std::string WithoutTitle(std::string eps) {
-  const auto at = eps.find("\n%%Title: ");
-  if (at == std::string::npos) return eps;
-  return eps.erase(at + 1, eps.find('\n', at + 1) - at);
-}
-
 bool Installed(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -44,8 +36,8 @@ std::string Listing(const VelgraRun& run, const std::string& sub = "") {
   return out;
 }
 
-// F9 and the command line give the same file: HP-GL byte for byte, EPS but for the title, PCX
-// byte for byte, landscape and portrait.
+// F9 and the command line give the same file byte for byte: HP-GL, EPS trimmed and whole, PCX,
+// landscape and portrait.
 TEST(Figure, SameFilesAsF9) {
   struct Case {
     std::string keys;   // after the menu's F9
@@ -77,10 +69,7 @@ TEST(Figure, SameFilesAsF9) {
     EXPECT_EQ(cli.ReadFile("stdout.txt"), "");
     const std::string mine = cli.ReadFile(c.output), theirs = f9.ReadFile(c.f9File);
     ASSERT_GT(theirs.size(), 100u);
-    if (c.f9File.ends_with(".PS"))
-      EXPECT_TRUE(WithoutTitle(mine) == WithoutTitle(theirs));
-    else
-      EXPECT_TRUE(mine == theirs);
+    EXPECT_TRUE(mine == theirs);
     EXPECT_EQ(Listing(cli), "decay.grf " + c.output + " ");  // no temporary file left
   }
 }
@@ -222,18 +211,21 @@ TEST(Figure, EachFormatOpensInAnIndependentReader) {
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
 }
 
-// The printgl runs: F9's own, with the format switch, the colours and the paper as asked.
+// The printgl runs: F9's whole-page run with the format switch, --trim for a window round the
+// drawing, the colours and the paper as asked.
 TEST(Figure, PrintglCommandLines) {
-  const DrawingWindow window{"4.5,5.1,0.05,0.05", ""};
   FigureOptions o;
-  EXPECT_EQ(FigureCommand(FigureFormat::Pdf, o, "/d/", "out.pdf", "/WABCDEFGH", "t.pgl", window),
-            (std::vector<std::string>{"/d/printgl", "/FPDF", "/Dout.pdf", "/LF4.5,5.1,0.05,0.05", "/M1",
-                                      "/O3", "/CKKKKKKKK", "/S00000000", "/WABCDEFGH", "/Pt.pgl", "/XS"}));
+  EXPECT_EQ(FigureCommand(FigureFormat::Eps, o, "/d/", "out.eps", "/WABCDEFGH", "t.pgl"),
+            (std::vector<std::string>{"/d/printgl", "/FS", "/Dout.eps", "/M1", "/O3", "/CKKKKKKKK", "/S00000000",
+                                      "/WABCDEFGH", "/Pt.pgl", "--title", "QORTAVEX.PGL", "--trim", "/XS"}));
+  EXPECT_EQ(FigureCommand(FigureFormat::Pcx, o, "/d/", "o.pcx", "/WABCDEFGH", "t.pgl"),
+            (std::vector<std::string>{"/d/printgl", "/FZ300,300", "/Do.pcx", "/M1", "/O3", "/CKKKKKKKK",
+                                      "/S00000000", "/WABCDEFGH", "/Pt.pgl", "--trim", "/XS"}));
   o.colour = true;
   o.paper = "a4";
   o.page = true;
   o.dpi = 150;
-  EXPECT_EQ(FigureCommand(FigureFormat::Png, o, "/d/", "o.png", "/WABCDEFGH", "t.pgl", {}),
+  EXPECT_EQ(FigureCommand(FigureFormat::Png, o, "/d/", "o.png", "/WABCDEFGH", "t.pgl"),
             (std::vector<std::string>{"/d/printgl", "/FPNG150,150", "/Do.png", "/M1", "/O3", "/S00000000",
                                       "/WABCDEFGH", "/Pt.pgl", "--colour", "--paper", "a4", "/XS"}));
   EXPECT_FALSE(FigureTrimmed(FigureFormat::Ps, FigureOptions{}));
