@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -209,6 +211,55 @@ TEST(Figure, EachFormatOpensInAnIndependentReader) {
     missing += "netpbm ";
   }
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
+}
+
+// PNG, PDF and SVG get the trimmed EPS's window, margins and all, so nothing at the drawing's edge
+// (the title's superscript, the last tic label) is cut: the page sizes agree and a PNG's outer
+// pixels are paper.
+TEST(Figure, PngPdfAndSvgHaveTheTrimmedEpsWindow) {
+  VelgraRun run;
+  run.WriteFile("power.grf", Example("power.grf"));
+  for (const char* f : {"eps", "pdf", "svg", "png"}) {
+    const std::string out = std::string("fig.") + f;
+    ASSERT_EQ(run.RunWords({"power.grf", "--output", out, "--dpi", "100"}), 0) << out << ": " << run.Stderr();
+  }
+  // The number after `label` in `text`.
+  auto after = [](const std::string& text, const std::string& label, double& v) {
+    const auto at = text.find(label);
+    return at != std::string::npos && std::sscanf(text.c_str() + at + label.size(), "%lf", &v) == 1;
+  };
+  const std::string eps = run.ReadFile("fig.eps"), svg = run.ReadFile("fig.svg"), pdf = run.ReadFile("fig.pdf");
+  double w = 0, h = 0, sw = 0, sh = 0, pw = 0, ph = 0;
+  ASSERT_TRUE(after(eps, "%%HiResBoundingBox: 0 0", w) && std::sscanf(eps.c_str() + eps.find("%%HiRes") + 26, "%*f %lf", &h) == 1);
+  ASSERT_TRUE(after(svg, "width=\"", sw) && after(svg, "height=\"", sh));
+  ASSERT_TRUE(after(pdf, "/MediaBox [ 0 0", pw) && std::sscanf(pdf.c_str() + pdf.find("/MediaBox") + 16, "%*f %lf", &ph) == 1);
+  EXPECT_GT(w, 100);
+  EXPECT_NEAR(sw, w, 0.01);
+  EXPECT_NEAR(sh, h, 0.01);
+  EXPECT_NEAR(pw, w, 0.01);
+  EXPECT_NEAR(ph, h, 0.01);
+
+  if (!Installed("pngtopnm")) GTEST_SKIP() << "not installed: netpbm";
+  ASSERT_EQ(std::system(("cd '" + run.Dir() + "' && pngtopnm fig.png >fig.ppm 2>/dev/null").c_str()), 0);
+  const std::string ppm = run.ReadFile("fig.ppm");
+  int width = 0, height = 0, max = 0, used = 0;
+  ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &used), 3);
+  ASSERT_EQ(max, 255);
+  const std::size_t pixels = static_cast<std::size_t>(used) + 1;
+  ASSERT_EQ(ppm.size(), pixels + 3u * static_cast<std::size_t>(width * height));
+  EXPECT_NEAR(width, w / 72 * 100, 1);
+  EXPECT_NEAR(height, h / 72 * 100, 1);
+  // 0.05 inch of margin is 5 pixels; the outer 4 hold no ink.
+  int inked = 0, inkedInside = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = pixels + 3u * static_cast<std::size_t>(y * width + x);
+      const bool ink = ppm.compare(at, 3, "\xff\xff\xff") != 0;
+      if (std::min({x, y, width - 1 - x, height - 1 - y}) < 4) inked += ink;
+      else inkedInside += ink;
+    }
+  EXPECT_EQ(inked, 0);
+  EXPECT_GT(inkedInside, 1000);
 }
 
 // The printgl runs: F9's whole-page run with the format switch, --trim for a window round the
