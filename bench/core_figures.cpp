@@ -1,7 +1,7 @@
 // 100 graph files to figures in one call of the velgra binary, as a whole process: the example
 // graphs copied 25 times each, `velgra *.grf --output DIR/ --format F`. items_per_second is
-// files per second. HP-GL is velgra alone; EPS adds the two printgl runs of every trimmed
-// figure (the measuring run and the conversion), as F9 does them.
+// files per second. HP-GL is velgra alone; EPS and PS add one printgl run per figure (a trimmed
+// EPS is printgl --trim, which measures the drawing itself where F9 runs printgl twice).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>

@@ -108,8 +108,7 @@ class FigureMaker {
     const std::string base = (toStdout ? tempDir_ : DirName(job.output)) + "." +
                              std::string(toStdout ? "velgra" : BaseName(job.output)) + "." +
                              tempTag_ + "." + std::to_string(count_++);
-    Temp plot{os_, base + ".pgl"}, report{os_, base + ".out"},
-        figure{os_, base + "." + std::string(FigureExtension(job.format))};
+    Temp plot{os_, base + ".pgl"}, figure{os_, base + "." + std::string(FigureExtension(job.format))};
 
     std::unique_ptr<TextWriter> writer;
     try {
@@ -130,10 +129,7 @@ class FigureMaker {
 
     const std::string* done = &plot.path;
     if (job.format != FigureFormat::Hpgl) {
-      DrawingWindow window;
-      if (FigureTrimmed(job.format, options_)) window = Measure(job, graph, plot.path, report.path);
-      Printgl(job, FigureCommand(job.format, options_, programDir_, figure.path, penWidth_,
-                                 plot.path, window));
+      Printgl(job, FigureCommand(job.format, options_, programDir_, figure.path, penWidth_, plot.path));
       if (!os_.FileExists(figure.path)) throw Failure{job.output + ": printgl wrote nothing"};
       done = &figure.path;
     }
@@ -187,18 +183,6 @@ class FigureMaker {
     if (const std::string_view problem = PaperProblem(graph.setup); !problem.empty())
       throw Failure{file + ": " + std::string(problem)};
     return graph;
-  }
-
-  DrawingWindow Measure(const FigureJob& job, const Graph& graph, const std::string& plotFile,
-                        const std::string& reportFile) {
-    const int status = os_.Run(MeasureCommand(programDir_, penWidth_, plotFile), reportFile);
-    if (status == 127) throw Failure{job.output + ": cannot run " + programDir_ + "printgl"};
-    std::optional<DrawingExtent> extent;
-    if (status == 0 && os_.FileExists(reportFile)) extent = ReadDrawingExtent(*os_.OpenRead(reportFile));
-    if (!extent) throw Failure{job.output + ": printgl did not report the size of the drawing"};
-    const bool bitmap = job.format == FigureFormat::Pcx || job.format == FigureFormat::Png;
-    return WindowFromExtent(*extent, bitmap ? PlotKind::Pcx : PlotKind::EpsTrimmed,
-                            graph.setup.Portrait);
   }
 
   void Printgl(const FigureJob& job, const std::vector<std::string>& argv) {
@@ -380,14 +364,11 @@ bool FigureTrimmed(FigureFormat format, const FigureOptions& options) {
 
 std::vector<std::string> FigureCommand(FigureFormat format, const FigureOptions& options,
                                        const std::string& programDir, const std::string& target,
-                                       std::string_view penWidthOption, const std::string& plotFile,
-                                       const DrawingWindow& window) {
-  const bool trimmed = FigureTrimmed(format, options);
-  const bool bitmap = format == FigureFormat::Pcx || format == FigureFormat::Png;
-  // F9's EPS and PCX runs, with the format switch in front changed for the other formats.
-  const PlotKind kind = !trimmed ? PlotKind::EpsPage : bitmap ? PlotKind::Pcx : PlotKind::EpsTrimmed;
-  std::vector<std::string> argv = ConvertCommand(kind, programDir, target, penWidthOption,
-                                                 window.window, window.orientation, plotFile);
+                                       std::string_view penWidthOption, const std::string& plotFile) {
+  // F9's whole-page EPS run with the format switch changed, and --trim for a window round the
+  // drawing: printgl measures it itself, giving the window F9's two runs give.
+  std::vector<std::string> argv =
+      ConvertCommand(PlotKind::EpsPage, programDir, target, penWidthOption, {}, {}, plotFile);
   const std::string dpi = std::to_string(options.dpi) + "," + std::to_string(options.dpi);
   switch (format) {
     case FigureFormat::Hpgl:
@@ -398,11 +379,15 @@ std::vector<std::string> FigureCommand(FigureFormat format, const FigureOptions&
     case FigureFormat::Png: argv[1] = "/FPNG" + dpi; break;
     case FigureFormat::Pcx: argv[1] = "/FZ" + dpi; break;
   }
+  auto before = [&](std::initializer_list<std::string> more) { argv.insert(argv.end() - 1, more); };
+  // The EPS names the plot file F9 hands to printgl, whatever this one is called.
+  if (format == FigureFormat::Eps || format == FigureFormat::Ps) before({"--title", std::string(TempPlotFile)});
+  if (FigureTrimmed(format, options)) before({"--trim"});
   if (options.colour) {
     std::erase(argv, std::string("/CKKKKKKKK"));
-    argv.insert(argv.end() - 1, "--colour");
+    before({"--colour"});
   }
-  if (!options.paper.empty()) argv.insert(argv.end() - 1, {"--paper", options.paper});
+  if (!options.paper.empty()) before({"--paper", options.paper});
   return argv;
 }
 

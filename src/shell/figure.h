@@ -57,15 +57,14 @@ struct FigurePlan {
 };
 FigurePlan PlanFigures(const FigureOptions& options, bool outputIsDir);
 
-// The printgl run that turns plotFile into target, from F9's own command lines: EPS of the whole
-// page or trimmed by window, PCX with the window and orientation of the measuring run, and the
-// other formats with the same page or window.
+// Whether the format's figure is a window round the drawing (printgl's --trim).
+bool FigureTrimmed(FigureFormat format, const FigureOptions& options);
+// The printgl run that turns plotFile into target: F9's EPS run with the format's switch, and
+// --trim for a window round the drawing (the window F9's measuring run gives its EPS and PCX,
+// for PNG, PDF and SVG the EPS's, with margins).
 std::vector<std::string> FigureCommand(FigureFormat format, const FigureOptions& options,
                                        const std::string& programDir, const std::string& target,
-                                       std::string_view penWidthOption, const std::string& plotFile,
-                                       const DrawingWindow& window);
-// Whether the format's figure is a window round the drawing (which needs the measuring run).
-bool FigureTrimmed(FigureFormat format, const FigureOptions& options);
+                                       std::string_view penWidthOption, const std::string& plotFile);
 
 // Makes every figure; messages go to err, one line per failure, and a figure for "-" to out.
 // Temporary files are named with tempTag (unique to this run) beside each output, or in

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,14 +20,6 @@ std::string Example(const std::string& name) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// The EPS title names the HP-GL file printgl read, which is QORTAVEX.PGL for F9 and a temporary
-// file beside the figure here; everything else must be the same.
-std::string WithoutTitle(std::string eps) {
-  const auto at = eps.find("\n%%Title: ");
-  if (at == std::string::npos) return eps;
-  return eps.erase(at + 1, eps.find('\n', at + 1) - at);
 }
 
 bool Installed(const std::string& tool) {
@@ -44,8 +38,8 @@ std::string Listing(const VelgraRun& run, const std::string& sub = "") {
   return out;
 }
 
-// F9 and the command line give the same file: HP-GL byte for byte, EPS but for the title, PCX
-// byte for byte, landscape and portrait.
+// F9 and the command line give the same file byte for byte: HP-GL, EPS trimmed and whole, PCX,
+// landscape and portrait.
 TEST(Figure, SameFilesAsF9) {
   struct Case {
     std::string keys;   // after the menu's F9
@@ -77,10 +71,7 @@ TEST(Figure, SameFilesAsF9) {
     EXPECT_EQ(cli.ReadFile("stdout.txt"), "");
     const std::string mine = cli.ReadFile(c.output), theirs = f9.ReadFile(c.f9File);
     ASSERT_GT(theirs.size(), 100u);
-    if (c.f9File.ends_with(".PS"))
-      EXPECT_TRUE(WithoutTitle(mine) == WithoutTitle(theirs));
-    else
-      EXPECT_TRUE(mine == theirs);
+    EXPECT_TRUE(mine == theirs);
     EXPECT_EQ(Listing(cli), "decay.grf " + c.output + " ");  // no temporary file left
   }
 }
@@ -222,18 +213,70 @@ TEST(Figure, EachFormatOpensInAnIndependentReader) {
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
 }
 
-// The printgl runs: F9's own, with the format switch, the colours and the paper as asked.
+// PNG, PDF and SVG get the trimmed EPS's window, margins and all, so nothing at the drawing's edge
+// (the title's superscript, the last tic label) is cut: the page sizes agree and a PNG's outer
+// pixels are paper.
+TEST(Figure, PngPdfAndSvgHaveTheTrimmedEpsWindow) {
+  VelgraRun run;
+  run.WriteFile("power.grf", Example("power.grf"));
+  for (const char* f : {"eps", "pdf", "svg", "png"}) {
+    const std::string out = std::string("fig.") + f;
+    ASSERT_EQ(run.RunWords({"power.grf", "--output", out, "--dpi", "100"}), 0) << out << ": " << run.Stderr();
+  }
+  // The number after `label` in `text`.
+  auto after = [](const std::string& text, const std::string& label, double& v) {
+    const auto at = text.find(label);
+    return at != std::string::npos && std::sscanf(text.c_str() + at + label.size(), "%lf", &v) == 1;
+  };
+  const std::string eps = run.ReadFile("fig.eps"), svg = run.ReadFile("fig.svg"), pdf = run.ReadFile("fig.pdf");
+  double w = 0, h = 0, sw = 0, sh = 0, pw = 0, ph = 0;
+  ASSERT_TRUE(after(eps, "%%HiResBoundingBox: 0 0", w) && std::sscanf(eps.c_str() + eps.find("%%HiRes") + 26, "%*f %lf", &h) == 1);
+  ASSERT_TRUE(after(svg, "width=\"", sw) && after(svg, "height=\"", sh));
+  ASSERT_TRUE(after(pdf, "/MediaBox [ 0 0", pw) && std::sscanf(pdf.c_str() + pdf.find("/MediaBox") + 16, "%*f %lf", &ph) == 1);
+  EXPECT_GT(w, 100);
+  EXPECT_NEAR(sw, w, 0.01);
+  EXPECT_NEAR(sh, h, 0.01);
+  EXPECT_NEAR(pw, w, 0.01);
+  EXPECT_NEAR(ph, h, 0.01);
+
+  if (!Installed("pngtopnm")) GTEST_SKIP() << "not installed: netpbm";
+  ASSERT_EQ(std::system(("cd '" + run.Dir() + "' && pngtopnm fig.png >fig.ppm 2>/dev/null").c_str()), 0);
+  const std::string ppm = run.ReadFile("fig.ppm");
+  int width = 0, height = 0, max = 0, used = 0;
+  ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &used), 3);
+  ASSERT_EQ(max, 255);
+  const std::size_t pixels = static_cast<std::size_t>(used) + 1;
+  ASSERT_EQ(ppm.size(), pixels + 3u * static_cast<std::size_t>(width * height));
+  EXPECT_NEAR(width, w / 72 * 100, 1);
+  EXPECT_NEAR(height, h / 72 * 100, 1);
+  // 0.05 inch of margin is 5 pixels; the outer 4 hold no ink.
+  int inked = 0, inkedInside = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = pixels + 3u * static_cast<std::size_t>(y * width + x);
+      const bool ink = ppm.compare(at, 3, "\xff\xff\xff") != 0;
+      if (std::min({x, y, width - 1 - x, height - 1 - y}) < 4) inked += ink;
+      else inkedInside += ink;
+    }
+  EXPECT_EQ(inked, 0);
+  EXPECT_GT(inkedInside, 1000);
+}
+
+// The printgl runs: F9's whole-page run with the format switch, --trim for a window round the
+// drawing, the colours and the paper as asked.
 TEST(Figure, PrintglCommandLines) {
-  const DrawingWindow window{"4.5,5.1,0.05,0.05", ""};
   FigureOptions o;
-  EXPECT_EQ(FigureCommand(FigureFormat::Pdf, o, "/d/", "out.pdf", "/WABCDEFGH", "t.pgl", window),
-            (std::vector<std::string>{"/d/printgl", "/FPDF", "/Dout.pdf", "/LF4.5,5.1,0.05,0.05", "/M1",
-                                      "/O3", "/CKKKKKKKK", "/S00000000", "/WABCDEFGH", "/Pt.pgl", "/XS"}));
+  EXPECT_EQ(FigureCommand(FigureFormat::Eps, o, "/d/", "out.eps", "/WABCDEFGH", "t.pgl"),
+            (std::vector<std::string>{"/d/printgl", "/FS", "/Dout.eps", "/M1", "/O3", "/CKKKKKKKK", "/S00000000",
+                                      "/WABCDEFGH", "/Pt.pgl", "--title", "QORTAVEX.PGL", "--trim", "/XS"}));
+  EXPECT_EQ(FigureCommand(FigureFormat::Pcx, o, "/d/", "o.pcx", "/WABCDEFGH", "t.pgl"),
+            (std::vector<std::string>{"/d/printgl", "/FZ300,300", "/Do.pcx", "/M1", "/O3", "/CKKKKKKKK",
+                                      "/S00000000", "/WABCDEFGH", "/Pt.pgl", "--trim", "/XS"}));
   o.colour = true;
   o.paper = "a4";
   o.page = true;
   o.dpi = 150;
-  EXPECT_EQ(FigureCommand(FigureFormat::Png, o, "/d/", "o.png", "/WABCDEFGH", "t.pgl", {}),
+  EXPECT_EQ(FigureCommand(FigureFormat::Png, o, "/d/", "o.png", "/WABCDEFGH", "t.pgl"),
             (std::vector<std::string>{"/d/printgl", "/FPNG150,150", "/Do.png", "/M1", "/O3", "/S00000000",
                                       "/WABCDEFGH", "/Pt.pgl", "--colour", "--paper", "a4", "/XS"}));
   EXPECT_FALSE(FigureTrimmed(FigureFormat::Ps, FigureOptions{}));

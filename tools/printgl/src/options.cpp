@@ -148,6 +148,8 @@ void ParseLong(std::string_view name, std::optional<std::string_view> value,
   } else if (n == "--paper") {
     const std::string_view v = needValue();
     if (!PaperNamed(v, o.paper)) throw UsageError(n + " " + std::string(v) + ": the paper is letter or a4");
+  } else if (n == "--title") {
+    o.title = std::string(needValue());
   } else if (n == "--dpi") {
     const std::string_view v = needValue();
     double d = 0;
@@ -377,6 +379,7 @@ Options (a value follows as the next argument, or after "=": --dpi 300, --dpi=30
   --colour      pens 1 to 8 in the screen's pen colours, as a colour plotter would draw them
                 (pen 1, white on the screen, in black); /C after it changes single pens
   --dpi N       dots per inch of a PCX or PNG, both directions (10 to 2400; default 300)
+  --title TEXT  the %%Title of an EPS (default: the plot file as given)
   --version     the version
   --help        this text
 

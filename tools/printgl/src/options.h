@@ -2,8 +2,8 @@
 // printgl's switches. Each classic switch is one argument, "/" or "-", a letter (either case) and
 // its value glued on: "/FZ300,300", "-Dplot.eps", "/P/home/me/QORTAVEX.PGL". Beside them the long
 // options for people and scripts: "-o OUT", "-f eps", "--trim", "--paper a4", "--colour",
-// "--dpi 300" (a value as the next argument or glued with "="), "--version", "--help". An
-// argument that is no switch names the plot file.
+// "--dpi 300", "--title TEXT" (a value as the next argument or glued with "="), "--version",
+// "--help". An argument that is no switch names the plot file.
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -57,6 +57,7 @@ struct Options {
   bool trim = false;  // --trim: the window from the drawing's own extent
   Paper paper = Paper::Letter;
   std::string plotFile;
+  std::string title;  // --title: the EPS title; empty: the plot file as given
   Ending ending = Ending::Default;
 };
 

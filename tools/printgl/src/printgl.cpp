@@ -180,7 +180,7 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     }
     switch (o.format) {
       case Format::Eps:
-        write = [&](std::FILE* f) { return WriteEps(f, drawing, layout, o, o.plotFile); };
+        write = [&](std::FILE* f) { return WriteEps(f, drawing, layout, o, o.title.empty() ? o.plotFile : o.title); };
         break;
       case Format::Pcx:
         write = [&](std::FILE* f) {

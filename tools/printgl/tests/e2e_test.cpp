@@ -354,6 +354,20 @@ TEST(PrintglRun, CommandLinesForPeopleAndScripts) {
   ASSERT_EQ(Printgl(s, {"-f", "eps", "plot.pgl"}).status, 0);
   ASSERT_EQ(Printgl(s, {"-f", "ps", "plot.pgl"}).status, 0);
   EXPECT_TRUE(s.Read("plot.ps") == s.Read("plot.eps"));
+  // The EPS title is the plot file as it was given, or --title's text; nothing else changes.
+  auto title = [&](const std::string& file) {
+    const std::string eps = s.Read(file);
+    const auto at = eps.find("\n%%Title: ") + 10;
+    return eps.substr(at, eps.find('\n', at) - at);
+  };
+  EXPECT_EQ(title("plot.eps"), "plot.pgl");
+  ASSERT_EQ(Printgl(s, {"--title", "QORTAVEX.PGL", "-o", "t1.eps", "plot.pgl"}).status, 0);
+  ASSERT_EQ(Printgl(s, {"--title=a (b)", "-o", "t2.eps", "plot.pgl"}).status, 0);
+  EXPECT_EQ(title("t1.eps"), "QORTAVEX.PGL");
+  EXPECT_EQ(title("t2.eps"), "a ?b?");
+  std::string renamed = s.Read("t1.eps");
+  renamed.replace(renamed.find("QORTAVEX.PGL"), 12, "plot.pgl");
+  EXPECT_TRUE(renamed == s.Read("plot.eps"));
 }
 
 TEST(PrintglRun, PcxInColourKeepsThePenColours) {

@@ -133,7 +133,8 @@ TEST(Options, HelpAndUsageText) {
   const std::string usage = UsageText();
   for (const char* sw : {"/F", "/D", "/M", "/O", "/C", "/S", "/W", "/L", "/LF", "/P", "/X"})
     EXPECT_NE(usage.find(std::string("  ") + sw), std::string::npos) << sw;
-  for (const char* opt : {"-o OUT", "-f ", "--trim", "--paper", "--colour", "--dpi", "--version", "--help", "VELGRA_PAPER"})
+  for (const char* opt : {"-o OUT", "-f ", "--trim", "--paper", "--colour", "--dpi", "--title", "--version", "--help",
+                          "VELGRA_PAPER"})
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
   EXPECT_NE(usage.find("printgl /FS /Dnul /M1 /O3 /CKKKKKKKK /S00000000 /WABCDEFGH /PQORTAVEX.PGL"), std::string::npos);
 }
@@ -161,6 +162,7 @@ TEST(Options, BadSwitchesAreRefusedWithTheReason) {
       {{"--trim=1", "a"}, "--trim takes no value"},
       {{"a", "-o"}, "-o needs a value"},
       {{"a", "--dpi="}, "--dpi needs a value"},
+      {{"a", "--title"}, "--title needs a value"},
       {{"-f", "gif", "a"}, "the format is eps, ps, pdf, svg, png or pcx"},
       {{"--paper", "a3", "a"}, "the paper is letter or a4"},
       {{"--dpi", "5", "a"}, "from 10 to 2400"},
