@@ -105,8 +105,10 @@ bool QuickSingle(std::string_view s, float& v) {
 
 // A single, correctly rounded from the text; values too small for a single read as 0, values too
 // large for one are refused.
-bool ParseSingle(std::string_view text, float& v) {
-  if (QuickSingle(text, v)) return true;
+bool GeneralSingle(std::string_view text, float& v);
+bool ParseSingle(std::string_view text, float& v) { return QuickSingle(text, v) || GeneralSingle(text, v); }
+
+[[gnu::noinline]] bool GeneralSingle(std::string_view text, float& v) {
   std::string spare;
   const std::string_view n = NumberForm(text, spare);
   if (n.empty()) return false;
