@@ -21,6 +21,8 @@ constexpr int kSets = 8;  // 2000 points each, the last two with error bars
 Graph BigGraph(bool computed) {
   Graph g{GraphLimits{.MaxPoints = kPoints + 2 * kSets, .MaxLimits = 4000}};
   g.setup.axisWindow = g.setup.pickWindow = AxisWindow{0, 160, -4, 4};
+  // The ranges as the settings form would leave them, so the file passes the reader's checks.
+  g.setup.xMin = 0, g.setup.xMax = 160, g.setup.yMin = -4, g.setup.yMax = 4;
   const int n = kPoints / kSets;
   int point = 0;
   for (int k = 1; k <= kSets; ++k) {
@@ -46,6 +48,7 @@ Graph BigGraph(bool computed) {
   for (int c = 1; c <= 30; ++c) {
     Caption& cap = g.NewCaptionRecord();
     cap.text = "Caption " + std::to_string(c) + " with \\a and x^2_";
+    cap.justification = "LB";
     g.CommitCaption();
   }
   return g;

@@ -1,7 +1,9 @@
 #include "model/graph_file.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -30,42 +32,90 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The classic number syntax (sign, digits with at most one point, an exponent with E or D) in
-// the form from_chars takes: no "+" in front, "e" for the exponent letter. Empty when it is none.
-std::string NormalNumber(std::string_view s) {
-  std::string out;
+// the form from_chars takes: no "+" in front, "e" or "E" for the exponent letter. The text itself
+// where it can be, so a number costs no string; `spare` holds it where the letter is D. Empty
+// when it is none.
+std::string_view NumberForm(std::string_view s, std::string& spare) {
+  const std::size_t n = s.size();
   std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    if (s[i] == '-') out += '-';
-    ++i;
-  }
-  int digits = 0;
-  while (i < s.size() && IsDigit(s[i])) out += s[i++], ++digits;
-  if (i < s.size() && s[i] == '.') {
-    out += s[i++];
-    while (i < s.size() && IsDigit(s[i])) out += s[i++], ++digits;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::size_t mantissa = i;
+  while (i < n && IsDigit(s[i])) ++i;
+  std::size_t digits = i - mantissa;
+  if (i < n && s[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < n && IsDigit(s[i])) ++i;
+    digits += i - fraction;
   }
   if (digits == 0) return {};
-  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-    out += 'e';
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) out += s[i++];
-    int exponentDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) out += s[i++], ++exponentDigits;
-    if (exponentDigits == 0) return {};
+  std::size_t letter = std::string_view::npos;
+  if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    letter = i++;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t exponent = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    if (i == exponent) return {};
   }
-  if (i != s.size()) return {};
-  return out;
+  if (i != n) return {};
+  if (s.front() == '+') {
+    s.remove_prefix(1);
+    if (letter != std::string_view::npos) --letter;
+  }
+  if (letter != std::string_view::npos && (s[letter] == 'D' || s[letter] == 'd')) {
+    spare.assign(s);
+    spare[letter] = 'e';
+    return spare;
+  }
+  return s;
+}
+
+// The common short numbers the exact quick way: digits that a single's mantissa holds and a power
+// of ten a single holds, so one rounded multiply or divide is the correctly rounded value. False
+// where the general way must decide, a text that is no number among them.
+static_assert(FLT_EVAL_METHOD == 0, "single arithmetic must round as single");
+bool QuickSingle(std::string_view s, float& v) {
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  for (; p != end && IsDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (p != end && *p == '.')
+    for (++p; p != end && IsDigit(*p); ++p, ++digits, --scale) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  if (digits == 0 || digits > 18) return false;
+  if (p != end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+    ++p;
+    bool down = false;
+    if (p != end && (*p == '+' || *p == '-')) down = *p++ == '-';
+    const char* const first = p;
+    int exponent = 0;
+    for (; p != end && IsDigit(*p); ++p)
+      if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
+    if (p == first) return false;
+    scale += down ? -exponent : exponent;
+  }
+  if (p != end || mantissa > (1u << 24) || scale < -10 || scale > 10) return false;
+  const float m = static_cast<float>(mantissa);
+  const float f = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+  v = negative ? -f : f;
+  return true;
 }
 
 // A single, correctly rounded from the text; values too small for a single read as 0, values too
 // large for one are refused.
-bool ParseSingle(std::string_view text, float& v) {
-  const std::string n = NormalNumber(text);
+bool GeneralSingle(std::string_view text, float& v);
+bool ParseSingle(std::string_view text, float& v) { return QuickSingle(text, v) || GeneralSingle(text, v); }
+
+[[gnu::noinline]] bool GeneralSingle(std::string_view text, float& v) {
+  std::string spare;
+  const std::string_view n = NumberForm(text, spare);
   if (n.empty()) return false;
   float f = 0;
   const auto r = std::from_chars(n.data(), n.data() + n.size(), f);
   if (r.ec == std::errc::result_out_of_range) {
-    const double d = std::strtod(n.c_str(), nullptr);
+    const double d = std::strtod(std::string(n).c_str(), nullptr);
     if (!(std::fabs(d) < 1)) return false;
     f = n.front() == '-' ? -0.0f : 0.0f;
   } else if (r.ec != std::errc{} || r.ptr != n.data() + n.size()) {
@@ -77,7 +127,8 @@ bool ParseSingle(std::string_view text, float& v) {
 
 // A record integer; a real text is rounded (halves to even) as the classic input does.
 bool ParseInt16(std::string_view text, std::int16_t& v) {
-  const std::string n = NormalNumber(text);
+  std::string spare;
+  const std::string_view n = NumberForm(text, spare);
   if (n.empty()) return false;
   double d = 0;
   const auto r = std::from_chars(n.data(), n.data() + n.size(), d);
@@ -142,19 +193,20 @@ int LastPointIndex(const Graph& g) {
 using Kind = GraphFileError::Kind;
 
 // The lines of the file, counted; the end of the file is a file cut short, never input past end.
+// A line stays valid until the next one is read: one buffer serves them all.
 class LineSource {
  public:
   explicit LineSource(TextReader& in) : in_(in) {}
-  std::string Next() {
-    if (in_.AtEnd()) throw GraphFileError(Kind::CutShort, number_ + 1, CutShortReason());
+  std::string_view Next() {
+    bool got = false;
     try {
-      std::string line = in_.ReadLine();
-      ++number_;
-      return line;
+      got = in_.NextLine(line_);
     } catch (const RuntimeError& e) {
       if (e.code() != errc::InputPastEnd) throw;
-      throw GraphFileError(Kind::CutShort, number_ + 1, CutShortReason());
     }
+    if (!got) throw GraphFileError(Kind::CutShort, number_ + 1, CutShortReason());
+    ++number_;
+    return line_;
   }
   bool AtEnd() { return in_.AtEnd(); }
   int number() const { return number_; }
@@ -164,13 +216,14 @@ class LineSource {
     return "The file ends after line " + std::to_string(number_) + ", before the graph is complete";
   }
   TextReader& in_;
+  std::string line_;
   int number_ = 0;
 };
 
 // The comma-separated items of one line, read in order.
 class Items {
  public:
-  Items(std::string line, int number) : line_(std::move(line)), number_(number) {}
+  Items(std::string_view line, int number) : line_(line), number_(number) {}
 
   [[noreturn]] void Fail(const std::string& reason) const {
     throw GraphFileError(Kind::Damaged, number_, "Line " + std::to_string(number_) + ": " + reason);
@@ -183,7 +236,7 @@ class Items {
     if (pos_ >= line_.size() || line_[pos_] != '"') Fail("a text in quotes was expected");
     const std::size_t close = line_.find('"', pos_ + 1);
     if (close == std::string::npos) Fail("a text has no closing quote");
-    std::string text = line_.substr(pos_ + 1, close - pos_ - 1);
+    std::string text(line_.substr(pos_ + 1, close - pos_ - 1));
     pos_ = close + 1;
     while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
     if (pos_ == line_.size()) {
@@ -224,8 +277,8 @@ class Items {
   std::string_view Raw() {
     Expect();
     const std::size_t comma = line_.find(',', pos_);
-    std::string_view item = std::string_view(line_).substr(pos_, comma == std::string::npos ? std::string::npos : comma - pos_);
-    if (comma == std::string::npos) {
+    std::string_view item = line_.substr(pos_, comma == std::string_view::npos ? std::string_view::npos : comma - pos_);
+    if (comma == std::string_view::npos) {
       pos_ = line_.size();
       more_ = false;
     } else {
@@ -234,7 +287,7 @@ class Items {
     return Trim(item);
   }
 
-  std::string line_;
+  std::string_view line_;
   int number_;
   std::size_t pos_ = 0;
   bool more_ = true;  // an item is due (the line start, or after a comma)
@@ -242,8 +295,8 @@ class Items {
 
 // The next line of the file, ready to be taken apart.
 Items NextItems(LineSource& lines) {
-  std::string line = lines.Next();
-  return Items(std::move(line), lines.number());
+  const std::string_view line = lines.Next();
+  return Items(line, lines.number());
 }
 
 [[noreturn]] void Refuse(Kind kind, int line, const std::string& reason) {
@@ -347,10 +400,10 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
   LineSource lines(in);
   GraphSetup& s = g.setup;
 
-  std::string text = lines.Next();
+  std::string_view text = lines.Next();
   if (HasGraphHeader(text)) text = lines.Next();
   {
-    Items it(std::move(text), lines.number());
+    Items it(text, lines.number());
     FrameCorners& f = s.screenFrame;
     f.frameLeft = it.Int();
     f.frameRight = it.Int();
@@ -540,9 +593,9 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
       it.Fail("caption " + std::to_string(k) + ": " + fault);
   }
   while (!lines.AtEnd()) {
-    std::string rest = lines.Next();
+    const std::string_view rest = lines.Next();
     if (!IsSpareLine(rest))
-      Items(std::move(rest), lines.number()).Fail("the file goes on after the last caption");
+      Items(rest, lines.number()).Fail("the file goes on after the last caption");
   }
 
   g.DataSetCount = sets;

@@ -238,12 +238,13 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int colour
                           std::uint16_t style) {
   if (AnyNan(x1, y1, x2, y2)) return;
   int phase = 0;
-  const double huge = 1.0e18;
-  x1 = std::clamp(x1, -huge, huge);
-  y1 = std::clamp(y1, -huge, huge);
-  x2 = std::clamp(x2, -huge, huge);
-  y2 = std::clamp(y2, -huge, huge);
-  if (std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)}) > kFar) {
+  // Nearly every line lies within kFar and needs neither the clamp nor the cut.
+  if (!(std::fabs(x1) <= kFar && std::fabs(y1) <= kFar && std::fabs(x2) <= kFar && std::fabs(y2) <= kFar)) {
+    const double huge = 1.0e18;
+    x1 = std::clamp(x1, -huge, huge);
+    y1 = std::clamp(y1, -huge, huge);
+    x2 = std::clamp(x2, -huge, huge);
+    y2 = std::clamp(y2, -huge, huge);
     const double majorLength = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
     double tStart = 0;
     if (!CutToFar(x1, y1, x2, y2, tStart)) return;

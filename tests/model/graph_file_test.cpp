@@ -7,11 +7,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/fixed_text.h"
@@ -163,6 +168,141 @@ TEST(GraphFileReader, NormalisesWhatTheFileStores) {
   EXPECT_EQ(ReadInto(Graph{}, WithLine(Written(SmallGraph()), 33, "1.5,0,\"1.5%\",\"+-y\",\"decay.dat\""))
                 .dataSet(1).fileName.str(),
             FixedText("decay.dat", 25));
+}
+
+// The number reader as it was when every item became a string of its own: what the in-place
+// reader must still take, to the same value.
+namespace earlier {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::string NormalNumber(std::string_view s) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') out += '-';
+    ++i;
+  }
+  int digits = 0;
+  while (i < s.size() && digit(s[i])) out += s[i++], ++digits;
+  if (i < s.size() && s[i] == '.') {
+    out += s[i++];
+    while (i < s.size() && digit(s[i])) out += s[i++], ++digits;
+  }
+  if (digits == 0) return {};
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    out += 'e';
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) out += s[i++];
+    int exponentDigits = 0;
+    while (i < s.size() && digit(s[i])) out += s[i++], ++exponentDigits;
+    if (exponentDigits == 0) return {};
+  }
+  if (i != s.size()) return {};
+  return out;
+}
+
+bool Single(std::string_view text, float& v) {
+  const std::string n = NormalNumber(Trim(text));
+  if (n.empty()) return false;
+  float f = 0;
+  const auto r = std::from_chars(n.data(), n.data() + n.size(), f);
+  if (r.ec == std::errc::result_out_of_range) {
+    const double d = std::strtod(n.c_str(), nullptr);
+    if (!(std::fabs(d) < 1)) return false;
+    f = n.front() == '-' ? -0.0f : 0.0f;
+  } else if (r.ec != std::errc{} || r.ptr != n.data() + n.size()) {
+    return false;
+  }
+  v = f;
+  return true;
+}
+
+bool Int16(std::string_view text) {
+  const std::string n = NormalNumber(Trim(text));
+  if (n.empty()) return false;
+  double d = 0;
+  const auto r = std::from_chars(n.data(), n.data() + n.size(), d);
+  if (r.ec != std::errc{} || !std::isfinite(d)) return false;
+  const double rounded = std::nearbyint(d);
+  return rounded >= -32768 && rounded <= 32767;
+}
+
+}  // namespace earlier
+
+// Borderline number items, random and printed, in a point line and in the count line: taken
+// exactly when the earlier reader took them, to the same bits.
+TEST(GraphFileReader, NumbersAgreeWithTheEarlierReader) {
+  std::mt19937 random(12);
+  std::vector<std::string> tokens = {"+", "-", ".", "+.", "-.e1", ".e1", "1e", "1e+", "1D", "1d-",
+                                     "+1", "-0", "+0.", "1.5D+03", "1.5d3", "1e-46", "-1e-46",
+                                     "1e-400", "-1e-400", "3.4028235e38", "3.4028236e38", "1e39",
+                                     "0e999999", "9e-999999", "1.4e-45", "7e-46", "1e+0300",
+                                     " 1", "1\t", "1 2", "1..2", "1.2.", "++1", "+-1", "1e2e3",
+                                     "32767.5", "32768.5", "-32768.5", "-32767.5", "32766.5",
+                                     "00000000000000000000000000001", ".000000000000000000000000000000000000000000001401298",
+                                     std::string(400, '9'), "0x10", "1f", "inf", "nan", "1,"};
+  const std::string alphabet = "0123456789012345678901234567890123456789..eEdD+- \tx";
+  for (int i = 0; i < 12000; ++i) {
+    std::string t(1 + random() % 10, ' ');
+    for (char& ch : t) ch = alphabet[random() % alphabet.size()];
+    tokens.push_back(t);
+  }
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> decade(-50, 42), digits(1, 20);
+  char buf[64];
+  for (int i = 0; i < 12000; ++i) {
+    const double x = mantissa(random) * std::pow(10.0, decade(random));
+    const char* format = i % 3 == 0 ? "%.*E" : i % 3 == 1 ? "%+.*g" : "%.*f";
+    std::snprintf(buf, sizeof buf, format, i % 3 == 2 ? digits(random) % 8 : digits(random), x);
+    std::string t = buf;
+    if (i % 5 == 0 && t.find('E') != std::string::npos) t[t.find('E')] = 'D';
+    tokens.push_back(t);
+  }
+
+  std::vector<std::string> lines = Lines(Written(SmallGraph()));
+  const auto around = [&](std::size_t n) {
+    std::vector<std::string> before(lines.begin(), lines.begin() + static_cast<long>(n - 1));
+    std::vector<std::string> after(lines.begin() + static_cast<long>(n), lines.end());
+    return std::pair{Joined(before), Joined(after)};
+  };
+  const auto [beforePoint, afterPoint] = around(11);  // "1,900": point 1
+  const auto [beforeCounts, afterCounts] = around(10);  // "4980,...": the free count, not kept
+  const Graph staging;
+  int taken = 0;
+  for (const std::string& t : tokens) {
+    float expected = 0;
+    const bool real = earlier::Single(t, expected);
+    Graph g = staging;
+    StringReader point(beforePoint + t + ",900\r\n" + afterPoint);
+    bool read = true;
+    try {
+      ReadGraphFile(point, g);
+    } catch (const GraphFileError&) {
+      read = false;
+    }
+    ASSERT_EQ(read, real) << "[" << t << "]";
+    if (real) {
+      ++taken;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(g.points.X[1]), std::bit_cast<std::uint32_t>(expected)) << "[" << t << "]";
+    }
+
+    g = staging;
+    StringReader counts(beforeCounts + t + ",4,3,497,2,18\r\n" + afterCounts);
+    read = true;
+    try {
+      ReadGraphFile(counts, g);
+    } catch (const GraphFileError&) {
+      read = false;
+    }
+    ASSERT_EQ(read, earlier::Int16(t)) << "[" << t << "]";
+  }
+  EXPECT_GT(taken, 12000);  // the table reaches both sides
 }
 
 TEST(GraphFileReader, GridChoiceFollowsTheFramePenOfEachFile) {
