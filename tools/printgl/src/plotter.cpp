@@ -105,6 +105,7 @@ class Plotter {
   }
 
   // ---- coordinates ----
+  static constexpr double kAbsurd = 1e8;  // plotter units: 2.5 km
   Vec Sheet(Vec p) const {
     switch (rotation_) {
       case 90: return {SheetLong - p.y, p.x};
@@ -115,11 +116,19 @@ class Plotter {
   }
   Vec Absolute(double u, double v) const {
     if (!scaled_) return {u, v};
-    return {p1_.x + (u - sx0_) * (p2_.x - p1_.x) / (sx1_ - sx0_), p1_.y + (v - sy0_) * (p2_.y - p1_.y) / (sy1_ - sy0_)};
+    return Sane({p1_.x + (u - sx0_) * (p2_.x - p1_.x) / (sx1_ - sx0_),
+                 p1_.y + (v - sy0_) * (p2_.y - p1_.y) / (sy1_ - sy0_)});
   }
   Vec Relative(double du, double dv) const {
     if (!scaled_) return {du, dv};
-    return {du * (p2_.x - p1_.x) / (sx1_ - sx0_), dv * (p2_.y - p1_.y) / (sy1_ - sy0_)};
+    return Sane({du * (p2_.x - p1_.x) / (sx1_ - sx0_), dv * (p2_.y - p1_.y) / (sy1_ - sy0_)});
+  }
+  // A scaled point far off any sheet (or not a number) comes from a broken SC: there is no
+  // picture to make of it, and clipping would hide the fault.
+  Vec Sane(Vec p) const {
+    if (!(std::abs(p.x) <= kAbsurd && std::abs(p.y) <= kAbsurd))
+      throw HpglError("a coordinate beyond any page after scaling (check SC and IP)", offset_);
+    return p;
   }
   bool Inside(Vec p) const {
     return p.x >= clip_min_.x && p.x <= clip_max_.x && p.y >= clip_min_.y && p.y <= clip_max_.y;

@@ -1,5 +1,6 @@
 #include "printgl.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,9 +83,16 @@ std::vector<Rgb> PenColours(const Options& o, const Drawing& d) {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Non-blocking, so that a FIFO at the name cannot hold the open; the type is checked next.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
   if (f == nullptr) {
     why = std::strerror(errno);
+    ::close(fd);
     return false;
   }
   struct stat st{};

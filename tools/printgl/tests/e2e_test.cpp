@@ -1,6 +1,7 @@
 // The built printgl on plot files, checked with independent readers: ghostscript for EPS and PDF,
 // netpbm's pcxtoppm for PCX, hp2xx for our HP-GL, tmux for the terminal preview.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cmath>
@@ -461,6 +462,10 @@ TEST(PrintglRun, DamagedPlotFilesGiveAClearError) {
       {"empty", "", "plot.pgl holds no HP-GL commands"},
       {"text", "Dear plotter,\nplease draw.\n", "plot.pgl, line 1, column 3: wrong number of parameters for AR: 0"},
       {"counts", "IN;IP 1,2,3;", "wrong number of parameters for IP: 3"},
+      {"absurd scale", "IN;SP 1;IP 0,0,10000,7000;SC 0,1E-300,0,1E-300;PA 0,0;PD 1,1;PU;",
+       "a coordinate beyond any page after scaling"},
+      {"infinite scale", "IN;SP 1;IP 0,0,10000,7000;SC 0,1E-320,0,1;PA 0,0;PD 1,1;PU;",
+       "a coordinate beyond any page after scaling"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -476,6 +481,12 @@ TEST(PrintglRun, DamagedPlotFilesGiveAClearError) {
     EXPECT_FALSE(s.Exists("out.eps"));
   }
   Scratch s;
+  // A FIFO nobody writes must not hold printgl in its open.
+  ASSERT_EQ(::mkfifo(s.Path("fifo.pgl").c_str(), 0600), 0);
+  const RunResult fifo = Printgl(s, {"/FS", "/Dout.eps", "/Pfifo.pgl"});
+  EXPECT_EQ(fifo.status, 2);
+  EXPECT_NE(fifo.err.find("cannot read the plot file fifo.pgl: not a regular file"), std::string::npos)
+      << fifo.err;
   const RunResult missing = Printgl(s, {"/FS", "/Pnone.pgl"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read the plot file none.pgl: No such file"), std::string::npos) << missing.err;
