@@ -223,8 +223,9 @@ pick() { # names that are not slow; the slow ones keep their single run
 bench sessions --warmup 2 --min-runs 5 -- \
   velgra_eps_1000 gnuplot_eps_1000 graph_eps_1000 grace_eps_1000 \
   velgra_eps_16000 gnuplot_eps_16000 graph_eps_16000 grace_eps_16000 \
-  velgra_spline_16000 gnuplot_csplines_16000 gnuplot_csplines_16000s \
-  velgra_retrieve_show velgra_startup
+  velgra_spline_16000 gnuplot_csplines_16000 gnuplot_csplines_16000s
+# A few milliseconds each: without a shell in between, whose start would swamp them.
+bench startup -N --warmup 5 --min-runs 50 -- velgra_retrieve_show velgra_startup
 for n in 16000 100000; do
   mapfile -t names < <(pick printgl_pcx_$n hp2xx_pcx_$n printgl_png_$n hp2xx_png_$n)
   ((${#names[@]})) && bench printgl_$n --warmup 2 --min-runs 5 -- "${names[@]}"
