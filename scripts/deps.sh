@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libncurses-dev libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xfonts-terminus tmux
+  xfonts-terminus tmux groff-base
   libcairo2-dev ghostscript netpbm hp2xx
 )
 missing=()

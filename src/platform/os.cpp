@@ -265,7 +265,31 @@ std::string Os::ProgramDir() {
   std::string path = ProgramPath();
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return CurrentDir();
-  return path.substr(0, slash + 1);
+  const std::string own = path.substr(0, slash + 1);
+  if (FileExists(own + "sgreek.xy") || FileExists(own + "VELGRAWD.PEN")) return own;
+  // bin/velgra and share/velgra/: the link followed to the program file has no ".." left.
+  const auto parent = own.rfind('/', own.size() - 2);
+  if (parent == std::string::npos) return own;
+  const std::string shared = own.substr(0, parent + 1) + "share/velgra/";
+  return TypeOf(shared) == FileType::Directory ? shared : own;
+}
+
+std::string Os::ConfigDir() {
+  // A relative XDG_CONFIG_HOME is to be ignored, as an empty one.
+  std::optional<std::string> base = Environment("XDG_CONFIG_HOME");
+  if (!base || base->empty() || base->front() != '/') {
+    const std::optional<std::string> home = Environment("HOME");
+    if (!home || home->empty()) return {};
+    base = *home + "/.config";
+  }
+  if (base->back() != '/') *base += '/';
+  return *base + "velgra/";
+}
+
+std::string Os::UserFile(const std::string& programDir, std::string_view name) {
+  const std::string config = ConfigDir();
+  if (!config.empty() && FileExists(config + std::string(name))) return config + std::string(name);
+  return programDir + std::string(name);
 }
 
 std::string PosixOs::ProgramPath() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velgra {
@@ -47,8 +48,14 @@ class Os {
   virtual ~Os() = default;
   // Full path of the running program file, empty when the system cannot tell.
   virtual std::string ProgramPath() = 0;
-  // The directory of the program file, ending in "/".
+  // The directory of the program's files, ending in "/": the program file's own directory when
+  // they are there (a build tree), else ../share/velgra beside it (an installed program).
   std::string ProgramDir();
+  // Where the user keeps own copies of the editable files, ending in "/": $XDG_CONFIG_HOME/velgra/,
+  // by default ~/.config/velgra/; empty when neither variable gives a directory.
+  std::string ConfigDir();
+  // The user's copy of one of those files when there is one, else the one in programDir.
+  std::string UserFile(const std::string& programDir, std::string_view name);
   virtual std::string CurrentDir() = 0;
   virtual bool FileExists(const std::string& path) = 0;
   virtual void DeleteFile(const std::string& path) = 0;

@@ -83,7 +83,7 @@ std::optional<std::string> SettingsError(const Graph& graph) {
 
 std::string PenWidthOptionIn(Os& os, const std::string& programDir) {
   // As the program reads it at start-up: the first line of the file, when there is one.
-  const std::string path = programDir + "VELGRAWD.PEN";
+  const std::string path = os.UserFile(programDir, "VELGRAWD.PEN");
   if (!os.FileExists(path)) return "/WABCDEFGH";
   auto file = os.OpenRead(path);
   return file->AtEnd() ? "/WABCDEFGH" : file->ReadLine();

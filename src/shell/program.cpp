@@ -82,7 +82,7 @@ void TitleWait(Program& p) {
 }
 
 void ReadPenWidthFile(Program& p) {
-  const std::string path = p.ProgramDir + "VELGRAWD.PEN";
+  const std::string path = p.machine.os.UserFile(p.ProgramDir, "VELGRAWD.PEN");
   p.PenWidthOption = "/WABCDEFGH";
   if (!p.machine.os.FileExists(path)) return;
   auto file = p.machine.os.OpenRead(path);
@@ -95,6 +95,11 @@ void FinishStartUp(Program& p) {
   TitleWait(p);
   p.ProgramDir = p.machine.os.ProgramDir();
   ReadPenWidthFile(p);
+  // The user's batch files, when there are any, are run in place of the installed ones.
+  const std::string config = p.machine.os.ConfigDir();
+  if (!config.empty() && (p.machine.os.FileExists(config + std::string(PrinterBatch)) ||
+                          p.machine.os.FileExists(config + std::string(PreviewBatch))))
+    p.plot.BatchDir = config;
   p.CommandFileGiven = false;
   if (CommandLineFile(p)) {
     p.CommandFileGiven = true;
