@@ -1,5 +1,6 @@
 // The symbols of data sets: shapes on the screen and on the plot, keyboard characters on the
 // screen (the plotter draws those itself in symbol mode).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -189,7 +190,10 @@ void DrawSymbolPlot(PlotChannel& channel, const GraphSetup& setup, int shape, fl
     }
     case 5: {
       channel.WriteLine(PlotLine().Item("PA").Real(ux).Real(uy).Item(";SC;"));
-      const long r = std::lround(std::nearbyint(size * W * 2));
+      // Rings past any page draw nothing: the cap bounds the loop for any size a file may hold.
+      constexpr double kMaxRadius = 32000;
+      const long r = std::lround(std::clamp(std::nearbyint(static_cast<double>(size) * W * 2),
+                                            -kMaxRadius, kMaxRadius));
       if (!open) {
         for (long ring = 10; ring <= r; ring += 10)
           channel.WriteLine(PlotLine().Item("PD;CI").Int(ring).Int(60).Item(";"));

@@ -222,6 +222,15 @@ TEST_F(PlotFixture, FilledCircleRings) {
                                "PD;CI 8  10 ;PU;", "SC 0  15000  0  15000 ;", "SM;PU;"}));
 }
 
+TEST_F(PlotFixture, AHugeFilledCircleDrawsABoundedNumberOfRings) {
+  // Any finite non-zero size passes the form; rings stop past any page (radius 32000 units).
+  for (float size : {1E6f, 1E30f}) {
+    const auto lines = Plot({.lineCode = 1005, .points = {{5, 5}}, .sizeA = size});
+    EXPECT_EQ(lines.size(), 3200u + 8u) << size;
+    EXPECT_EQ(lines[lines.size() - 3], "PD;CI 32000  10 ;PU;") << size;
+  }
+}
+
 TEST_F(PlotFixture, SymbolsBeyondThePlotterLimitAreLeftOut) {
   const auto lines = Plot({.lineCode = 1011, .points = {{5, 50}}, .sizeA = 2});
   EXPECT_EQ(lines, (std::vector<std::string>{"SP 2 ;PU", "SM;PU;"}));
