@@ -225,8 +225,11 @@ TEST_F(PlotFixture, FilledCircleRings) {
 TEST_F(PlotFixture, AHugeFilledCircleDrawsABoundedNumberOfRings) {
   // Any finite non-zero size passes the form; rings stop past any page (radius 32000 units).
   for (float size : {1E6f, 1E30f}) {
-    const auto lines = Plot({.lineCode = 1005, .points = {{5, 5}}, .sizeA = size});
-    EXPECT_EQ(lines.size(), 3200u + 8u) << size;
+    PlotChannel out;
+    Graph g = graph;
+    DrawDataSetPlot(out, g, AddSet(g, {.lineCode = 1005, .points = {{5, 5}}, .sizeA = size}));
+    const std::vector<std::string> lines = out.Lines();
+    ASSERT_EQ(lines.size(), 3u + 3200u + 4u) << size;
     EXPECT_EQ(lines[lines.size() - 3], "PD;CI 32000  10 ;PU;") << size;
   }
 }
