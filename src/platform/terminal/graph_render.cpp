@@ -158,6 +158,48 @@ std::vector<GraphCell> RenderCells(PixelView image, const std::array<std::uint8_
   return cells;
 }
 
+std::vector<std::uint8_t> ScaleKeepingInk(PixelView image, const Palette& palette, int width,
+                                          int height) {
+  if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0 || !image.pixels) return {};
+  // Values that show alike count as one colour: each value stands for the first of its look.
+  std::array<std::uint8_t, 16> look{};
+  for (int i = 0; i < 16; ++i) {
+    look[i] = static_cast<std::uint8_t>(i);
+    for (int j = 0; j < i; ++j)
+      if (palette[j] == palette[i]) {
+        look[i] = static_cast<std::uint8_t>(j);
+        break;
+      }
+  }
+  const std::size_t n = static_cast<std::size_t>(image.width) * image.height;
+  std::array<std::size_t, 16> total{};
+  for (std::size_t i = 0; i < n; ++i) ++total[look[image.pixels[i] & 15]];
+  int background = 0;
+  for (int c = 1; c < 16; ++c)
+    if (total[c] > total[background]) background = c;
+
+  const std::vector<Span> xs = Spans(image.width, width);
+  const std::vector<Span> ys = Spans(image.height, height);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::array<int, 16> count{};
+      int best = -1;
+      for (int sy = ys[y].first; sy < ys[y].last; ++sy) {
+        const std::uint8_t* line = image.pixels + static_cast<std::size_t>(sy) * image.width;
+        for (int sx = xs[x].first; sx < xs[x].last; ++sx) {
+          const int v = line[sx] & 15;
+          if (look[v] == background) continue;
+          if (++count[v] > (best < 0 ? 0 : count[best])) best = v;
+        }
+      }
+      if (best < 0)
+        best = image.pixels[static_cast<std::size_t>(ys[y].first) * image.width + xs[x].first] & 15;
+      out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(best);
+    }
+  return out;
+}
+
 std::string EncodeSixel(PixelView image, const Palette& palette, int outWidth, int outHeight) {
   std::string out = "\x1bP0;1;0q\"1;1;";
   AppendNumber(out, outWidth);
@@ -179,23 +221,18 @@ std::string EncodeSixel(PixelView image, const Palette& palette, int outWidth, i
     out += ';';
     AppendNumber(out, static_cast<int>((rgb & 255) * 100 / 255.0 + 0.5));
   }
-  std::vector<int> srcX(outWidth), srcY(outHeight);
-  for (int x = 0; x < outWidth; ++x)
-    srcX[x] = static_cast<int>(static_cast<long long>(x) * image.width / outWidth);
-  for (int y = 0; y < outHeight; ++y)
-    srcY[y] = static_cast<int>(static_cast<long long>(y) * image.height / outHeight);
+  const std::vector<std::uint8_t> scaled = ScaleKeepingInk(image, palette, outWidth, outHeight);
 
   // Six rows of one colour, one byte a column.
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(16) * outWidth);
-  std::vector<std::uint8_t> scaled(outWidth);
   for (int top = 0; top < outHeight; top += 6) {
     unsigned used = 0;
     const int bandRows = std::min(6, outHeight - top);
     for (int r = 0; r < bandRows; ++r) {
-      const std::uint8_t* line = image.pixels + static_cast<std::size_t>(srcY[top + r]) * image.width;
+      const std::uint8_t* line = scaled.data() + static_cast<std::size_t>(top + r) * outWidth;
       const std::uint8_t bit = static_cast<std::uint8_t>(1u << r);
       for (int x = 0; x < outWidth; ++x) {
-        int c = line[srcX[x]] & 15;
+        int c = line[x];
         if (!(used & (1u << c))) {
           used |= 1u << c;
           std::fill_n(bits.begin() + static_cast<std::ptrdiff_t>(c) * outWidth, outWidth, 0);

@@ -53,7 +53,12 @@ struct GraphCell {
 std::vector<GraphCell> RenderCells(PixelView image, const std::array<std::uint8_t, 16>& colourOf,
                                    CellStyle style, int cols, int rows);
 
-// The picture scaled (nearest pixel) to outWidth x outHeight as a sixel image with 16 colour
+// The picture at width x height, for a terminal that shows pixels. A reduction keeps every line
+// one pixel wide: the background is the colour most of the picture has, and each new pixel takes
+// the commonest other colour of the pixels it stands for, if any; an enlargement repeats pixels.
+std::vector<std::uint8_t> ScaleKeepingInk(PixelView image, const Palette& palette, int width, int height);
+
+// The picture scaled (ScaleKeepingInk) to outWidth x outHeight as a sixel image with 16 colour
 // registers, from ESC P to ESC \.
 std::string EncodeSixel(PixelView image, const Palette& palette, int outWidth, int outHeight);
 

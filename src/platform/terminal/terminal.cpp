@@ -509,6 +509,15 @@ void Terminal::PresentGraph() {
   }
   if (view_ == GraphView::Kitty) {
     Box box = FitBox(cols_, rows_, CellAspect(), kScreenShape);
+    // Smaller than the screen: reduce it here, keeping thin lines the terminal would drop.
+    std::vector<std::uint8_t> reduced;
+    const int w = xPixels_ > 0 ? xPixels_ * box.width / cols_ : 0;
+    const int h = yPixels_ > 0 ? yPixels_ * box.height / rows_ : 0;
+    if (w > 0 && h > 0 && (w < image.width || h < image.height)) {
+      const int rw = std::min(w, image.width), rh = std::min(h, image.height);
+      reduced = ScaleKeepingInk(image, palette, rw, rh);
+      image = PixelView{reduced.data(), rw, rh};
+    }
     ::refresh();
     std::string out = "\x1b[" + std::to_string(box.y + 1) + ";" + std::to_string(box.x + 1) + "H";
     out += EncodeKitty(image, palette, box.width, box.height);

@@ -196,6 +196,68 @@ TEST(EncodeSixel, FullScreenStaysCompact) {
   EXPECT_LT(s.size(), 40000u);
 }
 
+// Lines one pixel wide, every fifth row (or column), in turn yellow and light red on blue.
+Image Lines(bool horizontal) {
+  Image img(640, 480, 1);
+  for (int i = 2; i < (horizontal ? 480 : 640); i += 5)
+    for (int j = 0; j < (horizontal ? 640 : 480); ++j) {
+      const std::uint8_t colour = (i / 5) % 2 ? 12 : 14;
+      if (horizontal) img.Set(j, i, colour);
+      else img.Set(i, j, colour);
+    }
+  return img;
+}
+
+TEST(ScaleKeepingInk, ReductionKeepsEveryOnePixelLine) {
+  const Palette p = PcPalette();
+  // 484x329 pixels (an 80x25 xterm) as it is, and the 4:3 box the screen takes in it.
+  const Box fitted = FitBox(484, 329 - 329 / 25, 1.0, 4.0 / 3.0);
+  for (const auto& [w, h] : {std::pair{484, 329}, std::pair{fitted.width, fitted.height}}) {
+    for (bool horizontal : {true, false}) {
+      const Image img = Lines(horizontal);
+      const std::vector<std::uint8_t> out = ScaleKeepingInk(img.View(), p, w, h);
+      ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h);
+      const int across = horizontal ? h : w, along = horizontal ? w : h;
+      const int source = horizontal ? 480 : 640;
+      for (int i = 2; i < source; i += 5) {
+        int at = 0;  // the new row (column) whose source rows hold line i
+        while (at + 1 < across && (at + 1) * source / across <= i) ++at;
+        const std::uint8_t colour = (i / 5) % 2 ? 12 : 14;
+        int kept = 0;
+        for (int j = 0; j < along; ++j)
+          kept += out[horizontal ? at * w + j : j * w + at] == colour;
+        EXPECT_EQ(kept, along) << (horizontal ? "row " : "column ") << i << " at " << w << "x" << h;
+      }
+      // Between lines the background stays: the picture is not smeared solid.
+      const std::size_t blue = static_cast<std::size_t>(std::count(out.begin(), out.end(), 1));
+      EXPECT_GT(blue, out.size() / 4);
+    }
+  }
+}
+
+TEST(ScaleKeepingInk, BackgroundIsTheCommonestLookAndEnlargingRepeats) {
+  // Mostly white with black dots: the dots are the ink.
+  Image img(4, 4, 15);
+  img.Set(1, 1, 0);
+  Palette p = PcPalette();
+  EXPECT_EQ(ScaleKeepingInk(img.View(), p, 2, 2), (std::vector<std::uint8_t>{0, 15, 15, 15}));
+  // Value 3 shows as the background white: it is no ink.
+  img.Set(3, 3, 3);
+  p[3] = p[15];
+  EXPECT_EQ(ScaleKeepingInk(img.View(), p, 2, 2), (std::vector<std::uint8_t>{0, 15, 15, 15}));
+  Image two(2, 1, 0);
+  two.Set(1, 0, 4);
+  EXPECT_EQ(ScaleKeepingInk(two.View(), PcPalette(), 4, 1), (std::vector<std::uint8_t>{0, 0, 4, 4}));
+}
+
+TEST(EncodeSixel, ReducedPictureKeepsAThinLine) {
+  // One yellow row that nearest-pixel sampling to 3 of 8 rows would miss.
+  Image img(8, 8, 1);
+  for (int x = 0; x < 8; ++x) img.Set(x, 4, 14);
+  const std::string s = EncodeSixel(img.View(), PcPalette(), 4, 3);
+  EXPECT_NE(s.find("#14"), std::string::npos);
+}
+
 std::vector<unsigned char> FromBase64(const std::string& s) {
   std::vector<unsigned char> out;
   unsigned v = 0;
