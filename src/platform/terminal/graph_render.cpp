@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/cp437.h"
 #include "platform/graphics_screen.h"
 
 namespace velgra::terminal {
@@ -155,6 +156,97 @@ std::vector<GraphCell> RenderCells(PixelView image, const std::array<std::uint8_
       cell.glyph = style == CellStyle::Braille ? static_cast<char32_t>(0x2800 + bits) : kQuadrant[bits];
     }
   }
+  return cells;
+}
+
+void OverlayText(std::vector<GraphCell>& cells, int cols, int rows, int screenWidth, int screenHeight,
+                 const std::vector<TextRun>& runs, const std::array<std::uint8_t, 16>& colourOf) {
+  if (cols <= 0 || rows <= 0 || screenWidth <= 0 || screenHeight <= 0 ||
+      cells.size() < static_cast<std::size_t>(cols) * rows)
+    return;
+  struct Placed {
+    int row;
+    long long c0, c1, start;
+    const TextRun* run;
+  };
+  std::vector<Placed> placed;
+  for (const TextRun& run : runs) {
+    const int length = static_cast<int>(run.text.size());
+    if (length == 0 || run.charWidth <= 0 || run.charHeight <= 0) continue;
+    const long long x1 = run.x, x2 = run.x + static_cast<long long>(length) * run.charWidth;
+    const long long y1 = run.y, y2 = run.y + run.charHeight;
+    if (x2 <= 0 || y2 <= 0 || x1 >= screenWidth || y1 >= screenHeight) continue;
+    const int row = std::clamp(static_cast<int>((y1 + y2) / 2.0 * rows / screenHeight), 0, rows - 1);
+    const long long c0 = std::max(x1 * cols / screenWidth, 0LL);
+    const long long c1 = std::min<long long>((x2 * cols + screenWidth - 1) / screenWidth, cols);
+    placed.push_back({row, c0, c1, (c0 + c1 - length) / 2, &run});
+  }
+  // Where cells are wider than the screen's characters a run takes more room than its box: it
+  // moves right of the one before it on its row, and back inside the edges.
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.row != b.row ? a.row < b.row : a.run->x < b.run->x;
+  });
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    Placed& p = placed[i];
+    const long long length = static_cast<long long>(p.run->text.size());
+    if (i > 0 && placed[i - 1].row == p.row) {
+      const Placed& before = placed[i - 1];
+      const long long beforeLength = static_cast<long long>(before.run->text.size());
+      // Words apart on the screen stay apart.
+      const bool gap = p.run->x >= before.run->x + (beforeLength + 1) * before.run->charWidth;
+      p.start = std::max(p.start, before.start + beforeLength + (gap ? 1 : 0));
+    }
+    p.start = std::max(std::min(p.start, cols - length), 0LL);
+  }
+  for (const Placed& p : placed) {
+    const TextRun& run = *p.run;
+    const std::uint8_t fg = colourOf[run.colour & 15];
+    // The ground is the colour the cells under the text show most.
+    std::array<int, 16> grounds{};
+    for (long long c = p.c0; c < p.c1; ++c) ++grounds[cells[static_cast<std::size_t>(p.row) * cols + c].bg];
+    int bg = 0;
+    for (int i = 1; i < 16; ++i)
+      if (grounds[i] > grounds[bg]) bg = i;
+    if (bg == fg) bg = fg == 0 ? 15 : 0;
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      const long long c = p.start + static_cast<long long>(i);
+      if (c >= cols) break;
+      const unsigned char code = static_cast<unsigned char>(run.text[i]);
+      cells[static_cast<std::size_t>(p.row) * cols + c] =
+          GraphCell{code == 0 ? U' ' : Cp437ToUnicode(code), fg, static_cast<std::uint8_t>(bg)};
+    }
+  }
+}
+
+std::vector<GraphCell> RenderCellsWithText(PixelView image, const std::vector<TextRun>& runs,
+                                           const std::array<std::uint8_t, 16>& colourOf,
+                                           CellStyle style, int cols, int rows) {
+  if (runs.empty() || image.width <= 0 || image.height <= 0 || !image.pixels)
+    return RenderCells(image, colourOf, style, cols, rows);
+  // The text's own ink takes the colour most of the rest of its box has, so no dots of it show
+  // round the letters.
+  std::vector<std::uint8_t> plain(image.pixels, image.pixels + static_cast<std::size_t>(image.width) * image.height);
+  for (const TextRun& run : runs) {
+    const int x1 = std::max(run.x, 0), y1 = std::max(run.y, 0);
+    const int x2 = static_cast<int>(std::min<long long>(
+        run.x + static_cast<long long>(run.text.size()) * run.charWidth, image.width));
+    const int y2 = static_cast<int>(std::min<long long>(static_cast<long long>(run.y) + run.charHeight, image.height));
+    std::array<int, 16> count{};
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) ++count[plain[static_cast<std::size_t>(y) * image.width + x] & 15];
+    const int ink = run.colour & 15;
+    int ground = ink == 0 ? 1 : 0;
+    for (int c = 0; c < 16; ++c)
+      if (c != ink && count[c] > count[ground]) ground = c;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) {
+        std::uint8_t& p = plain[static_cast<std::size_t>(y) * image.width + x];
+        if ((p & 15) == ink) p = static_cast<std::uint8_t>(ground);
+      }
+  }
+  std::vector<GraphCell> cells =
+      RenderCells(PixelView{plain.data(), image.width, image.height}, colourOf, style, cols, rows);
+  OverlayText(cells, cols, rows, image.width, image.height, runs, colourOf);
   return cells;
 }
 

@@ -528,7 +528,8 @@ void Terminal::PresentGraph() {
   for (int i = 0; i < 16; ++i) colourOf[i] = static_cast<std::uint8_t>(NearestPcColour(palette[i]));
   Box box = FitBox(cols_, rows_, CellAspect(), kScreenShape);
   CellStyle style = view_ == GraphView::Quadrant ? CellStyle::Quadrant : CellStyle::Braille;
-  std::vector<GraphCell> cells = RenderCells(image, colourOf, style, box.width, box.height);
+  std::vector<GraphCell> cells =
+      RenderCellsWithText(image, graphics_->TextRuns(), colourOf, style, box.width, box.height);
   for (int r = 0; r < box.height; ++r)
     for (int c = 0; c < box.width; ++c) {
       const GraphCell& cell = cells[static_cast<std::size_t>(r) * box.width + c];
