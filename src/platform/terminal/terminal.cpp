@@ -190,6 +190,8 @@ Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* gra
 void Terminal::Start() {
   if (view_ == GraphView::Auto) ProbeDeviceAttributes();
   if (view_ == GraphView::Auto) view_ = GraphView::Braille;
+  // printgl's preview (F9) shows its picture the same way.
+  ::setenv("VELGRA_GRAPH", ViewName(view_), 1);
 }
 
 Terminal::~Terminal() {
