@@ -93,6 +93,7 @@ void GraphicsScreen::SetMode(GraphicsMode mode) {
   mode_ = mode;
   info_ = InfoOf(mode);
   pixels_.assign(static_cast<std::size_t>(info_.width) * info_.height, 0);
+  textRuns_.clear();
   paletteZero_ = 0x000000;
   foreground_ = 15;
   ResetClip();
@@ -122,6 +123,7 @@ std::uint32_t GraphicsScreen::RgbOf(int value) const {
 
 void GraphicsScreen::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
+  textRuns_.clear();
   ++version_;
 }
 
@@ -290,6 +292,7 @@ void GraphicsScreen::FillRectangle(double x1, double y1, double x2, double y2, i
       auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y * info_.width);
       std::fill(row + ax, row + bx + 1, v);
     }
+    DropTextRuns(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by));
   }
   ++version_;
 }
@@ -360,8 +363,14 @@ void GraphicsScreen::PrintText(int row, int col, std::string_view cp437, int col
   const int cw = info_.cellWidth, ch = info_.cellHeight;
   const int cols = info_.width / cw;
   const auto value = static_cast<std::uint8_t>(MapColour(colour));
+  TextRun run;
+  auto flush = [&] {
+    if (!run.text.empty()) AddTextRun(std::move(run));
+    run = TextRun{};
+  };
   for (unsigned char code : cp437) {
     if (col > cols) {
+      flush();
       col = 1;
       ++row;
     }
@@ -369,6 +378,8 @@ void GraphicsScreen::PrintText(int row, int col, std::string_view cp437, int col
     if (y0 >= info_.height) break;
     ++col;
     if (x0 < 0 || y0 + ch <= 0) continue;
+    if (run.text.empty()) run = TextRun{x0, y0, cw, ch, {}, value};
+    run.text += static_cast<char>(code);
     const std::uint8_t* glyph = font.Glyph(code);
     // In 9-pixel cells the line-drawing codes repeat their last column so boxes join up.
     const bool repeatLast = code >= 192 && code <= 223;
@@ -383,7 +394,60 @@ void GraphicsScreen::PrintText(int row, int col, std::string_view cp437, int col
       }
     }
   }
+  flush();
   ++version_;
+}
+
+namespace {
+
+bool Inside(int x, int y, int w, int h, int x1, int y1, int x2, int y2) {
+  return x >= x1 && y >= y1 && x + w - 1 <= x2 && y + h - 1 <= y2;
+}
+
+// The runs with the characters that keep(x, y) refuses taken out; runs split where they lose one.
+template <class Keep>
+std::vector<TextRun> Filtered(const std::vector<TextRun>& runs, Keep keep) {
+  std::vector<TextRun> out;
+  for (const TextRun& r : runs) {
+    TextRun part;
+    for (std::size_t i = 0; i < r.text.size(); ++i) {
+      const int x = r.x + static_cast<int>(i) * r.charWidth;
+      if (!keep(x, r.y, r)) {
+        if (!part.text.empty()) out.push_back(std::move(part));
+        part = TextRun{};
+        continue;
+      }
+      if (part.text.empty()) part = TextRun{x, r.y, r.charWidth, r.charHeight, {}, r.colour};
+      part.text += r.text[i];
+    }
+    if (!part.text.empty()) out.push_back(std::move(part));
+  }
+  return out;
+}
+
+}  // namespace
+
+void GraphicsScreen::AddTextRun(TextRun run) {
+  if (run.charWidth <= 0 || run.charHeight <= 0 || run.text.empty()) return;
+  run.colour = MapColour(run.colour);
+  const int x1 = run.x, y1 = run.y, y2 = run.y + run.charHeight - 1;
+  const int x2 = run.x + static_cast<int>(run.text.size()) * run.charWidth - 1;
+  textRuns_ = Filtered(textRuns_, [&](int x, int y, const TextRun& r) {
+    return x + r.charWidth - 1 < x1 || x > x2 || y + r.charHeight - 1 < y1 || y > y2;
+  });
+  const std::size_t first = run.text.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  const std::size_t last = run.text.find_last_not_of(' ');
+  run.x += static_cast<int>(first) * run.charWidth;
+  run.text = run.text.substr(first, last - first + 1);
+  textRuns_.push_back(std::move(run));
+}
+
+void GraphicsScreen::DropTextRuns(int x1, int y1, int x2, int y2) {
+  if (textRuns_.empty()) return;
+  textRuns_ = Filtered(textRuns_, [&](int x, int y, const TextRun& r) {
+    return !Inside(x, y, r.charWidth, r.charHeight, x1, y1, x2, y2);
+  });
 }
 
 PixelImage GraphicsScreen::CopyOut(double x1, double y1, double x2, double y2) const {
@@ -405,6 +469,14 @@ PixelImage GraphicsScreen::CopyOut(double x1, double y1, double x2, double y2) c
     auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y * info_.width);
     image.pixels.insert(image.pixels.end(), row + ax, row + bx + 1);
   }
+  const int left = static_cast<int>(ax), top = static_cast<int>(ay);
+  image.textRuns = Filtered(textRuns_, [&](int x, int y, const TextRun& r) {
+    return Inside(x, y, r.charWidth, r.charHeight, left, top, static_cast<int>(bx), static_cast<int>(by));
+  });
+  for (TextRun& r : image.textRuns) {
+    r.x -= left;
+    r.y -= top;
+  }
   return image;
 }
 
@@ -423,6 +495,19 @@ void GraphicsScreen::CopyIn(double x, double y, const PixelImage& image) {
     std::uint8_t* dst = pixels_.data() + sy * info_.width;
     for (long long i = from; i < to; ++i)
       dst[left + i] = static_cast<std::uint8_t>(MapColour(src[i]));
+  }
+  if (image.width > 0 && image.height > 0) {
+    const long long right = left + image.width - 1, bottom = top + image.height - 1;
+    if (right >= 0 && bottom >= 0 && left < info_.width && top < info_.height) {
+      DropTextRuns(static_cast<int>(std::max(left, 0LL)), static_cast<int>(std::max(top, 0LL)),
+                   static_cast<int>(std::min<long long>(right, info_.width - 1)),
+                   static_cast<int>(std::min<long long>(bottom, info_.height - 1)));
+      for (TextRun r : image.textRuns) {
+        r.x += static_cast<int>(left);
+        r.y += static_cast<int>(top);
+        textRuns_.push_back(std::move(r));
+      }
+    }
   }
   ++version_;
 }

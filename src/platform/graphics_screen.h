@@ -1,6 +1,7 @@
 #pragma once
 // The PC graphics screen as a framebuffer of colour indices, with the classic drawing primitives.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,10 +26,20 @@ std::uint32_t PcColour(int index);
 // A VGA palette value packed as 65536 * blue + 256 * green + red (6 bits each) as 0xRRGGBB.
 std::uint32_t VgaPackedToRgb(long packed);
 
+// Text the screen font wrote, kept as characters so that a display of character cells can show
+// it as letters: (x, y) is the top left pixel, each character charWidth x charHeight pixels.
+struct TextRun {
+  int x = 0, y = 0, charWidth = 0, charHeight = 0;
+  std::string text;  // CP437
+  int colour = 0;    // pixel value
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
 // A rectangle of pixels copied off the screen.
 struct PixelImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;  // row by row
+  std::vector<TextRun> textRuns;     // the characters wholly inside, from its top left corner
 };
 
 class GraphicsScreen {
@@ -76,9 +87,17 @@ class GraphicsScreen {
   void PrintText(int row, int col, std::string_view cp437, int colour);
   void PrintText(int row, int col, std::string_view cp437) { PrintText(row, col, cp437, foreground_); }
 
+  // Text written since the screen was cleared, oldest first. Characters leave the list when
+  // text is printed over them or a filled rectangle or copied-in picture covers them wholly.
+  const std::vector<TextRun>& TextRuns() const { return textRuns_; }
+  // Records text drawn at any place (leading and trailing blanks only cover older text).
+  void AddTextRun(TextRun run);
+  // Forgets the characters wholly inside the box (corners included).
+  void DropTextRuns(int x1, int y1, int x2, int y2);
+
   // A rectangle (corners in any order, cut to the screen) and its return with (x, y) as the top
   // left corner. CopyIn replaces the pixels and ignores the clip window, so a saved background
-  // comes back whole wherever it was taken from.
+  // comes back whole wherever it was taken from, with its text.
   PixelImage CopyOut(double x1, double y1, double x2, double y2) const;
   void CopyIn(double x, double y, const PixelImage& image);
 
@@ -96,6 +115,7 @@ class GraphicsScreen {
   GraphicsMode mode_ = GraphicsMode::Vga;
   ModeInfo info_{};
   std::vector<std::uint8_t> pixels_;
+  std::vector<TextRun> textRuns_;
   std::uint32_t paletteZero_ = 0x000000;
   int foreground_ = 15;
   int clipX1_ = 0, clipY1_ = 0, clipX2_ = 0, clipY2_ = 0;

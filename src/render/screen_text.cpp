@@ -33,9 +33,18 @@ void ScreenText(GraphicsScreen& screen, const Display& display, int x, int y,
   // Pixels are gathered first and set after the scratch cell is back, so text that crosses the
   // top-left corner of the screen survives the restore.
   std::vector<std::pair<int, int>> pixels;
+  // Horizontal text is kept as characters too, one run for each stretch between shifts.
+  const bool across = size <= 2;
+  std::vector<TextRun> runs;
+  TextRun run;
+  auto flush = [&] {
+    if (!run.text.empty()) runs.push_back(std::move(run));
+    run = TextRun{};
+  };
   int n = 0;
   for (const char c : text) {
     if (shifts && (c == '^' || c == kGrave)) {
+      flush();
       const int sign = c == '^' ? 1 : -1;
       switch (size) {
         case 1: y -= Rounded(sign * (ch - 1) / 2.0); break;
@@ -46,6 +55,11 @@ void ScreenText(GraphicsScreen& screen, const Display& display, int x, int y,
       continue;
     }
     ++n;
+    if (across) {
+      if (run.text.empty())
+        run = TextRun{x + cw * (n - 1), size == 1 ? y - ch + 2 : y - 2 * ch + 4, cw, size * ch, {}, drawColour};
+      run.text += c;
+    }
     screen.PrintText(1, 1, std::string_view(&c, 1), scratchColour);
     for (int j = 0; j < ch; ++j) {
       for (int i = 0; i < cw; ++i) {
@@ -69,10 +83,17 @@ void ScreenText(GraphicsScreen& screen, const Display& display, int x, int y,
       }
     }
   }
+  flush();
   screen.CopyIn(0, 0, saved);
 
   if (clip) ClipToFrameInterior(screen, display.layout.frame);
   for (const auto& [px, py] : pixels) screen.SetPixel(px, py, drawColour);
+  for (TextRun& r : runs) {
+    if (erase)
+      screen.DropTextRuns(r.x, r.y, r.x + r.charWidth * static_cast<int>(r.text.size()) - 1, r.y + r.charHeight - 1);
+    else
+      screen.AddTextRun(std::move(r));
+  }
   if (clip) screen.ResetClip();
   if (colour) screen.SetForeground(ColourKeyColour);
 }

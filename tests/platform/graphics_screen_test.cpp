@@ -479,6 +479,58 @@ TEST(GraphicsScreen, PrintTextWrapsPastTheLastColumn) {
   h.PrintText(26, 1, "\xDB");  // wholly below the screen: nothing, no fault
 }
 
+TEST(GraphicsScreen, TextRunsFollowWhatTheScreenShows) {
+  GraphicsScreen s = InMode(GraphicsMode::Vga);  // 8x19 cells
+  s.PrintText(2, 3, "  Press any key...  ", 12);
+  ASSERT_EQ(s.TextRuns().size(), 1u);
+  EXPECT_EQ(s.TextRuns()[0], (TextRun{32, 19, 8, 19, "Press any key...", 12}));  // blanks trimmed
+
+  // Text printed over part of it takes those characters out and splits the run.
+  s.PrintText(2, 9, "WAIT", 14);
+  ASSERT_EQ(s.TextRuns().size(), 3u);
+  EXPECT_EQ(s.TextRuns()[0], (TextRun{32, 19, 8, 19, "Pres", 12}));
+  EXPECT_EQ(s.TextRuns()[1], (TextRun{96, 19, 8, 19, "y key...", 12}));
+  EXPECT_EQ(s.TextRuns()[2], (TextRun{64, 19, 8, 19, "WAIT", 14}));
+  s.PrintText(2, 1, "       ");  // blanks only cover
+  EXPECT_EQ(s.TextRuns()[0], (TextRun{56, 19, 8, 19, "s", 12}));
+
+  // Wrapping at the last column starts a run on the next row.
+  s.PrintText(5, 79, "abcd", 15);
+  EXPECT_EQ(s.TextRuns().back(), (TextRun{0, 95, 8, 19, "cd", 15}));
+  EXPECT_EQ(s.TextRuns()[s.TextRuns().size() - 2], (TextRun{624, 76, 8, 19, "ab", 15}));
+
+  // A fill drops only the characters it covers wholly.
+  s.FillRectangle(0, 76, 633, 113, 2);
+  EXPECT_EQ(s.TextRuns().back(), (TextRun{632, 76, 8, 19, "b", 15}));
+
+  s.Clear();
+  EXPECT_TRUE(s.TextRuns().empty());
+  s.PrintText(1, 1, "x");
+  s.SetMode(GraphicsMode::Ega);
+  EXPECT_TRUE(s.TextRuns().empty());
+}
+
+TEST(GraphicsScreen, CopiedPicturesCarryTheirText) {
+  GraphicsScreen s = InMode(GraphicsMode::Ega);  // 8x14 cells
+  s.PrintText(3, 3, "under", 10);
+  const PixelImage saved = s.CopyOut(8, 20, 100, 60);  // "under" lies wholly inside
+  s.PrintText(3, 1, "a window over it", 15);
+  s.CopyIn(8, 20, saved);
+  ASSERT_EQ(s.TextRuns().size(), 3u);
+  EXPECT_EQ(s.TextRuns()[0].text, "a");  // left of the copied box
+  EXPECT_EQ(s.TextRuns()[1], (TextRun{96, 28, 8, 14, "r it", 15}));  // partly inside: kept
+  EXPECT_EQ(s.TextRuns()[2], (TextRun{16, 28, 8, 14, "under", 10}));
+  // Elsewhere it goes with the picture; what was there wholly under it goes.
+  s.CopyIn(400, 100, saved);
+  EXPECT_EQ(s.TextRuns().back(), (TextRun{408, 108, 8, 14, "under", 10}));
+  s.CopyIn(400, 100, PixelImage{93, 41, std::vector<std::uint8_t>(93 * 41, 0), {}});
+  EXPECT_EQ(s.TextRuns().size(), 3u);
+  // Two-colour modes keep the pixel value.
+  s.SetMode(GraphicsMode::Cga);
+  s.AddTextRun(TextRun{0, 0, 8, 8, "hi", 14});
+  EXPECT_EQ(s.TextRuns()[0].colour, 1);
+}
+
 TEST(GraphicsScreen, HerculesNinthColumnRepeatsOnlyForLineDrawing) {
   GraphicsScreen s = InMode(GraphicsMode::Hercules);
   s.PrintText(1, 1,

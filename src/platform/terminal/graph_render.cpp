@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/cp437.h"
 #include "platform/graphics_screen.h"
 
 namespace velgra::terminal {
@@ -158,6 +159,139 @@ std::vector<GraphCell> RenderCells(PixelView image, const std::array<std::uint8_
   return cells;
 }
 
+void OverlayText(std::vector<GraphCell>& cells, int cols, int rows, int screenWidth, int screenHeight,
+                 const std::vector<TextRun>& runs, const std::array<std::uint8_t, 16>& colourOf) {
+  if (cols <= 0 || rows <= 0 || screenWidth <= 0 || screenHeight <= 0 ||
+      cells.size() < static_cast<std::size_t>(cols) * rows)
+    return;
+  struct Placed {
+    int row;
+    long long c0, c1, start;
+    const TextRun* run;
+  };
+  std::vector<Placed> placed;
+  for (const TextRun& run : runs) {
+    const int length = static_cast<int>(run.text.size());
+    if (length == 0 || run.charWidth <= 0 || run.charHeight <= 0) continue;
+    const long long x1 = run.x, x2 = run.x + static_cast<long long>(length) * run.charWidth;
+    const long long y1 = run.y, y2 = run.y + run.charHeight;
+    if (x2 <= 0 || y2 <= 0 || x1 >= screenWidth || y1 >= screenHeight) continue;
+    const int row = std::clamp(static_cast<int>((y1 + y2) / 2.0 * rows / screenHeight), 0, rows - 1);
+    const long long c0 = std::max(x1 * cols / screenWidth, 0LL);
+    const long long c1 = std::min<long long>((x2 * cols + screenWidth - 1) / screenWidth, cols);
+    placed.push_back({row, c0, c1, (c0 + c1 - length) / 2, &run});
+  }
+  // Where cells are wider than the screen's characters a run takes more room than its box: it
+  // moves right of the one before it on its row, and back inside the edges.
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.row != b.row ? a.row < b.row : a.run->x < b.run->x;
+  });
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    Placed& p = placed[i];
+    const long long length = static_cast<long long>(p.run->text.size());
+    if (i > 0 && placed[i - 1].row == p.row) {
+      const Placed& before = placed[i - 1];
+      const long long beforeLength = static_cast<long long>(before.run->text.size());
+      // Words apart on the screen stay apart.
+      const bool gap = p.run->x >= before.run->x + (beforeLength + 1) * before.run->charWidth;
+      p.start = std::max(p.start, before.start + beforeLength + (gap ? 1 : 0));
+    }
+    p.start = std::max(std::min(p.start, cols - length), 0LL);
+  }
+  for (const Placed& p : placed) {
+    const TextRun& run = *p.run;
+    const std::uint8_t fg = colourOf[run.colour & 15];
+    // The ground is the colour the cells under the text show most.
+    std::array<int, 16> grounds{};
+    for (long long c = p.c0; c < p.c1; ++c) ++grounds[cells[static_cast<std::size_t>(p.row) * cols + c].bg];
+    int bg = 0;
+    for (int i = 1; i < 16; ++i)
+      if (grounds[i] > grounds[bg]) bg = i;
+    if (bg == fg) bg = fg == 0 ? 15 : 0;
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      const long long c = p.start + static_cast<long long>(i);
+      if (c >= cols) break;
+      const unsigned char code = static_cast<unsigned char>(run.text[i]);
+      cells[static_cast<std::size_t>(p.row) * cols + c] =
+          GraphCell{code == 0 ? U' ' : Cp437ToUnicode(code), fg, static_cast<std::uint8_t>(bg)};
+    }
+  }
+}
+
+std::vector<GraphCell> RenderCellsWithText(PixelView image, const std::vector<TextRun>& runs,
+                                           const std::array<std::uint8_t, 16>& colourOf,
+                                           CellStyle style, int cols, int rows) {
+  if (runs.empty() || image.width <= 0 || image.height <= 0 || !image.pixels)
+    return RenderCells(image, colourOf, style, cols, rows);
+  // The text's own ink takes the colour most of the rest of its box has, so no dots of it show
+  // round the letters.
+  std::vector<std::uint8_t> plain(image.pixels, image.pixels + static_cast<std::size_t>(image.width) * image.height);
+  for (const TextRun& run : runs) {
+    const int x1 = std::max(run.x, 0), y1 = std::max(run.y, 0);
+    const int x2 = static_cast<int>(std::min<long long>(
+        run.x + static_cast<long long>(run.text.size()) * run.charWidth, image.width));
+    const int y2 = static_cast<int>(std::min<long long>(static_cast<long long>(run.y) + run.charHeight, image.height));
+    std::array<int, 16> count{};
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) ++count[plain[static_cast<std::size_t>(y) * image.width + x] & 15];
+    const int ink = run.colour & 15;
+    int ground = ink == 0 ? 1 : 0;
+    for (int c = 0; c < 16; ++c)
+      if (c != ink && count[c] > count[ground]) ground = c;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) {
+        std::uint8_t& p = plain[static_cast<std::size_t>(y) * image.width + x];
+        if ((p & 15) == ink) p = static_cast<std::uint8_t>(ground);
+      }
+  }
+  std::vector<GraphCell> cells =
+      RenderCells(PixelView{plain.data(), image.width, image.height}, colourOf, style, cols, rows);
+  OverlayText(cells, cols, rows, image.width, image.height, runs, colourOf);
+  return cells;
+}
+
+std::vector<std::uint8_t> ScaleKeepingInk(PixelView image, const Palette& palette, int width,
+                                          int height) {
+  if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0 || !image.pixels) return {};
+  // Values that show alike count as one colour: each value stands for the first of its look.
+  std::array<std::uint8_t, 16> look{};
+  for (int i = 0; i < 16; ++i) {
+    look[i] = static_cast<std::uint8_t>(i);
+    for (int j = 0; j < i; ++j)
+      if (palette[j] == palette[i]) {
+        look[i] = static_cast<std::uint8_t>(j);
+        break;
+      }
+  }
+  const std::size_t n = static_cast<std::size_t>(image.width) * image.height;
+  std::array<std::size_t, 16> total{};
+  for (std::size_t i = 0; i < n; ++i) ++total[look[image.pixels[i] & 15]];
+  int background = 0;
+  for (int c = 1; c < 16; ++c)
+    if (total[c] > total[background]) background = c;
+
+  const std::vector<Span> xs = Spans(image.width, width);
+  const std::vector<Span> ys = Spans(image.height, height);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::array<int, 16> count{};
+      int best = -1;
+      for (int sy = ys[y].first; sy < ys[y].last; ++sy) {
+        const std::uint8_t* line = image.pixels + static_cast<std::size_t>(sy) * image.width;
+        for (int sx = xs[x].first; sx < xs[x].last; ++sx) {
+          const int v = line[sx] & 15;
+          if (look[v] == background) continue;
+          if (++count[v] > (best < 0 ? 0 : count[best])) best = v;
+        }
+      }
+      if (best < 0)
+        best = image.pixels[static_cast<std::size_t>(ys[y].first) * image.width + xs[x].first] & 15;
+      out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(best);
+    }
+  return out;
+}
+
 std::string EncodeSixel(PixelView image, const Palette& palette, int outWidth, int outHeight) {
   std::string out = "\x1bP0;1;0q\"1;1;";
   AppendNumber(out, outWidth);
@@ -179,23 +313,18 @@ std::string EncodeSixel(PixelView image, const Palette& palette, int outWidth, i
     out += ';';
     AppendNumber(out, static_cast<int>((rgb & 255) * 100 / 255.0 + 0.5));
   }
-  std::vector<int> srcX(outWidth), srcY(outHeight);
-  for (int x = 0; x < outWidth; ++x)
-    srcX[x] = static_cast<int>(static_cast<long long>(x) * image.width / outWidth);
-  for (int y = 0; y < outHeight; ++y)
-    srcY[y] = static_cast<int>(static_cast<long long>(y) * image.height / outHeight);
+  const std::vector<std::uint8_t> scaled = ScaleKeepingInk(image, palette, outWidth, outHeight);
 
   // Six rows of one colour, one byte a column.
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(16) * outWidth);
-  std::vector<std::uint8_t> scaled(outWidth);
   for (int top = 0; top < outHeight; top += 6) {
     unsigned used = 0;
     const int bandRows = std::min(6, outHeight - top);
     for (int r = 0; r < bandRows; ++r) {
-      const std::uint8_t* line = image.pixels + static_cast<std::size_t>(srcY[top + r]) * image.width;
+      const std::uint8_t* line = scaled.data() + static_cast<std::size_t>(top + r) * outWidth;
       const std::uint8_t bit = static_cast<std::uint8_t>(1u << r);
       for (int x = 0; x < outWidth; ++x) {
-        int c = line[srcX[x]] & 15;
+        int c = line[x];
         if (!(used & (1u << c))) {
           used |= 1u << c;
           std::fill_n(bits.begin() + static_cast<std::ptrdiff_t>(c) * outWidth, outWidth, 0);

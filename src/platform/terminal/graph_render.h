@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics_screen.h"
+
 namespace velgra::terminal {
 
 // DOS colour -> xterm-256 index (close to the PC colours on any 256-colour terminal), and
@@ -53,7 +55,24 @@ struct GraphCell {
 std::vector<GraphCell> RenderCells(PixelView image, const std::array<std::uint8_t, 16>& colourOf,
                                    CellStyle style, int cols, int rows);
 
-// The picture scaled (nearest pixel) to outWidth x outHeight as a sixel image with 16 colour
+// The screen's text (TextRuns of a screen screenWidth x screenHeight) written as characters over
+// the cells RenderCells made of it: each run on the row of its middle, centred on the cells its
+// box covers, so it stays readable when cells are wider or narrower than the screen's characters.
+// Later runs go over earlier ones.
+void OverlayText(std::vector<GraphCell>& cells, int cols, int rows, int screenWidth, int screenHeight,
+                 const std::vector<TextRun>& runs, const std::array<std::uint8_t, 16>& colourOf);
+
+// RenderCells of the picture without the text's ink, with OverlayText over it.
+std::vector<GraphCell> RenderCellsWithText(PixelView image, const std::vector<TextRun>& runs,
+                                           const std::array<std::uint8_t, 16>& colourOf,
+                                           CellStyle style, int cols, int rows);
+
+// The picture at width x height, for a terminal that shows pixels. A reduction keeps every line
+// one pixel wide: the background is the colour most of the picture has, and each new pixel takes
+// the commonest other colour of the pixels it stands for, if any; an enlargement repeats pixels.
+std::vector<std::uint8_t> ScaleKeepingInk(PixelView image, const Palette& palette, int width, int height);
+
+// The picture scaled (ScaleKeepingInk) to outWidth x outHeight as a sixel image with 16 colour
 // registers, from ESC P to ESC \.
 std::string EncodeSixel(PixelView image, const Palette& palette, int outWidth, int outHeight);
 

@@ -190,6 +190,8 @@ Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* gra
 void Terminal::Start() {
   if (view_ == GraphView::Auto) ProbeDeviceAttributes();
   if (view_ == GraphView::Auto) view_ = GraphView::Braille;
+  // printgl's preview (F9) shows its picture the same way.
+  ::setenv("VELGRA_GRAPH", ViewName(view_), 1);
 }
 
 Terminal::~Terminal() {
@@ -509,6 +511,15 @@ void Terminal::PresentGraph() {
   }
   if (view_ == GraphView::Kitty) {
     Box box = FitBox(cols_, rows_, CellAspect(), kScreenShape);
+    // Smaller than the screen: reduce it here, keeping thin lines the terminal would drop.
+    std::vector<std::uint8_t> reduced;
+    const int w = xPixels_ > 0 ? xPixels_ * box.width / cols_ : 0;
+    const int h = yPixels_ > 0 ? yPixels_ * box.height / rows_ : 0;
+    if (w > 0 && h > 0 && (w < image.width || h < image.height)) {
+      const int rw = std::min(w, image.width), rh = std::min(h, image.height);
+      reduced = ScaleKeepingInk(image, palette, rw, rh);
+      image = PixelView{reduced.data(), rw, rh};
+    }
     ::refresh();
     std::string out = "\x1b[" + std::to_string(box.y + 1) + ";" + std::to_string(box.x + 1) + "H";
     out += EncodeKitty(image, palette, box.width, box.height);
@@ -519,7 +530,8 @@ void Terminal::PresentGraph() {
   for (int i = 0; i < 16; ++i) colourOf[i] = static_cast<std::uint8_t>(NearestPcColour(palette[i]));
   Box box = FitBox(cols_, rows_, CellAspect(), kScreenShape);
   CellStyle style = view_ == GraphView::Quadrant ? CellStyle::Quadrant : CellStyle::Braille;
-  std::vector<GraphCell> cells = RenderCells(image, colourOf, style, box.width, box.height);
+  std::vector<GraphCell> cells =
+      RenderCellsWithText(image, graphics_->TextRuns(), colourOf, style, box.width, box.height);
   for (int r = 0; r < box.height; ++r)
     for (int c = 0; c < box.width; ++c) {
       const GraphCell& cell = cells[static_cast<std::size_t>(r) * box.width + c];

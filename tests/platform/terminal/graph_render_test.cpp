@@ -128,6 +128,70 @@ TEST(RenderCells, SmallScreenOnManyCellsStillCoversEveryCell) {
   EXPECT_EQ(cells[0].bg, 0);
 }
 
+// The characters of one row of cells, blanks for the rest.
+std::u32string RowText(const std::vector<GraphCell>& cells, int cols, int row) {
+  std::u32string out;
+  for (int c = 0; c < cols; ++c) out += cells[row * cols + c].glyph;
+  return out;
+}
+
+TEST(OverlayText, RunsGoToTheCellsTheirBoxesCover) {
+  struct Case {
+    const char* what;
+    int cols, rows;
+    std::vector<TextRun> runs;
+    int row;
+    std::u32string text;  // the row from its first column
+  };
+  const Case cases[] = {
+      // 640x480 on 80x24 cells: 8x20 pixels a cell, one character a cell.
+      {"same size", 80, 24, {{16, 40, 8, 19, "0.0", 14}}, 2, U"  0.0"},
+      // Cells half as wide as the characters: the run is centred on the cells its box covers.
+      {"wide cells", 160, 24, {{16, 40, 8, 19, "ab", 14}}, 2, U"     ab"},
+      // Cells wider than the characters: neighbours move right, a word gap stays.
+      {"narrow cells", 40, 24, {{0, 0, 8, 19, "Chi =", 15}, {48, 0, 8, 19, "0.56", 15}}, 0,
+       U"Chi = 0.56"},
+      {"no gap", 40, 24, {{0, 0, 8, 19, "h = ct", 15}, {48, -4, 8, 19, "2", 15}}, 0, U"h = ct2"},
+      // The row of the box's middle; the right edge pushes the run back in.
+      {"edge", 20, 12, {{600, 100, 8, 19, "4.00", 15}}, 2, std::u32string(16, U' ') + U"4.00"},
+      // Screen-font codes become their Unicode characters.
+      {"cp437", 80, 24, {{0, 460, 8, 19, "\xE3r\xFD", 15}}, 23, U"\u03C0r\u00B2"},
+  };
+  for (const Case& c : cases) {
+    std::vector<GraphCell> cells(c.cols * c.rows, GraphCell{U' ', 3, 1});
+    OverlayText(cells, c.cols, c.rows, 640, 480, c.runs, kIdentity);
+    const std::u32string row = RowText(cells, c.cols, c.row);
+    EXPECT_EQ(row.substr(0, c.text.size()), c.text) << c.what;
+    EXPECT_EQ(row.find_first_not_of(U' ', c.text.size()), std::u32string::npos) << c.what;
+    const std::size_t at = c.text.find_first_not_of(U' ');
+    EXPECT_EQ(cells[c.row * c.cols + at].fg, c.runs[0].colour) << c.what;
+    EXPECT_EQ(cells[c.row * c.cols + at].bg, 1) << c.what;  // the ground the cells had
+  }
+}
+
+TEST(RenderCellsWithText, TheTextsInkLeavesThePicture) {
+  // "AB" in yellow on a green field, its box over rows 1 and 2 of 20-pixel cells, a red line
+  // through row 1.
+  GraphicsScreen screen;
+  screen.SetMode(GraphicsMode::Vga);
+  screen.FillRectangle(0, 0, 639, 479, 2);
+  screen.Line(0, 25, 639, 25, 4);
+  for (int y = 30; y < 49; ++y)
+    for (int x = 16; x < 32; ++x)
+      if ((x + y) % 3 == 0) screen.SetPixel(x, y, 14);
+  screen.AddTextRun(TextRun{16, 30, 8, 19, "AB", 14});
+  const PixelView view{screen.Pixels().data(), screen.Width(), screen.Height()};
+  const auto cells = RenderCellsWithText(view, screen.TextRuns(), kIdentity, CellStyle::Braille, 80, 24);
+  EXPECT_EQ(cells[1 * 80 + 2], (GraphCell{U'A', 14, 2}));
+  EXPECT_EQ(cells[1 * 80 + 3], (GraphCell{U'B', 14, 2}));
+  for (int c = 0; c < 80; ++c) {
+    if (c != 2 && c != 3) {
+      EXPECT_EQ(cells[80 + c].fg, 4) << c;  // the line beside the letters
+    }
+    EXPECT_EQ(cells[2 * 80 + c], (GraphCell{U' ', 2, 2})) << c;  // no yellow dots below them
+  }
+}
+
 TEST(FitBox, KeepsTheShapeAndCentres) {
   Box b = FitBox(200, 50, 0.5, 4.0 / 3.0);  // wide terminal: full height
   EXPECT_EQ(b.height, 50);
@@ -194,6 +258,68 @@ TEST(EncodeSixel, FullScreenStaysCompact) {
   EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
   EXPECT_EQ(std::count(s.begin(), s.end(), '-'), 79);  // 80 bands
   EXPECT_LT(s.size(), 40000u);
+}
+
+// Lines one pixel wide, every fifth row (or column), in turn yellow and light red on blue.
+Image Lines(bool horizontal) {
+  Image img(640, 480, 1);
+  for (int i = 2; i < (horizontal ? 480 : 640); i += 5)
+    for (int j = 0; j < (horizontal ? 640 : 480); ++j) {
+      const std::uint8_t colour = (i / 5) % 2 ? 12 : 14;
+      if (horizontal) img.Set(j, i, colour);
+      else img.Set(i, j, colour);
+    }
+  return img;
+}
+
+TEST(ScaleKeepingInk, ReductionKeepsEveryOnePixelLine) {
+  const Palette p = PcPalette();
+  // 484x329 pixels (an 80x25 xterm) as it is, and the 4:3 box the screen takes in it.
+  const Box fitted = FitBox(484, 329 - 329 / 25, 1.0, 4.0 / 3.0);
+  for (const auto& [w, h] : {std::pair{484, 329}, std::pair{fitted.width, fitted.height}}) {
+    for (bool horizontal : {true, false}) {
+      const Image img = Lines(horizontal);
+      const std::vector<std::uint8_t> out = ScaleKeepingInk(img.View(), p, w, h);
+      ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h);
+      const int across = horizontal ? h : w, along = horizontal ? w : h;
+      const int source = horizontal ? 480 : 640;
+      for (int i = 2; i < source; i += 5) {
+        int at = 0;  // the new row (column) whose source rows hold line i
+        while (at + 1 < across && (at + 1) * source / across <= i) ++at;
+        const std::uint8_t colour = (i / 5) % 2 ? 12 : 14;
+        int kept = 0;
+        for (int j = 0; j < along; ++j)
+          kept += out[horizontal ? at * w + j : j * w + at] == colour;
+        EXPECT_EQ(kept, along) << (horizontal ? "row " : "column ") << i << " at " << w << "x" << h;
+      }
+      // Between lines the background stays: the picture is not smeared solid.
+      const std::size_t blue = static_cast<std::size_t>(std::count(out.begin(), out.end(), 1));
+      EXPECT_GT(blue, out.size() / 4);
+    }
+  }
+}
+
+TEST(ScaleKeepingInk, BackgroundIsTheCommonestLookAndEnlargingRepeats) {
+  // Mostly white with black dots: the dots are the ink.
+  Image img(4, 4, 15);
+  img.Set(1, 1, 0);
+  Palette p = PcPalette();
+  EXPECT_EQ(ScaleKeepingInk(img.View(), p, 2, 2), (std::vector<std::uint8_t>{0, 15, 15, 15}));
+  // Value 3 shows as the background white: it is no ink.
+  img.Set(3, 3, 3);
+  p[3] = p[15];
+  EXPECT_EQ(ScaleKeepingInk(img.View(), p, 2, 2), (std::vector<std::uint8_t>{0, 15, 15, 15}));
+  Image two(2, 1, 0);
+  two.Set(1, 0, 4);
+  EXPECT_EQ(ScaleKeepingInk(two.View(), PcPalette(), 4, 1), (std::vector<std::uint8_t>{0, 0, 4, 4}));
+}
+
+TEST(EncodeSixel, ReducedPictureKeepsAThinLine) {
+  // One yellow row that nearest-pixel sampling to 3 of 8 rows would miss.
+  Image img(8, 8, 1);
+  for (int x = 0; x < 8; ++x) img.Set(x, 4, 14);
+  const std::string s = EncodeSixel(img.View(), PcPalette(), 4, 3);
+  EXPECT_NE(s.find("#14"), std::string::npos);
 }
 
 std::vector<unsigned char> FromBase64(const std::string& s) {

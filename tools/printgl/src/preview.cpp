@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace printgl {
 namespace {
@@ -69,9 +71,17 @@ std::string PngBytes(const Surface& image) {
   return png;
 }
 
-bool IsKitty() {
+enum class Display { Cells, Sixel, Kitty };
+
+Display ChosenDisplay() {
+  if (const char* chosen = std::getenv("VELGRA_GRAPH"); chosen != nullptr && *chosen != '\0') {
+    if (std::strcmp(chosen, "sixel") == 0) return Display::Sixel;
+    if (std::strcmp(chosen, "kitty") == 0) return Display::Kitty;
+    return Display::Cells;
+  }
   const char* term = std::getenv("TERM");
-  return std::getenv("KITTY_WINDOW_ID") != nullptr || (term != nullptr && std::strcmp(term, "xterm-kitty") == 0);
+  const bool kitty = std::getenv("KITTY_WINDOW_ID") != nullptr || (term != nullptr && std::strcmp(term, "xterm-kitty") == 0);
+  return kitty ? Display::Kitty : Display::Cells;
 }
 
 // An image of the frame scaled to fit w x h pixels, keeping its proportions.
@@ -103,6 +113,76 @@ int Xterm256(Rgb c) {
   };
   const int cubeDist = dist(kLevels[r], kLevels[g], kLevels[b]);
   return dist(greyValue, greyValue, greyValue) < cubeDist ? 232 + step : cube;
+}
+
+std::string SixelImage(const Bitmap& b) {
+  std::string out = "\x1bP0;1;0q\"1;1;" + std::to_string(b.width) + ";" + std::to_string(b.height);
+  if (b.width <= 0 || b.height <= 0 || b.pixels.size() < static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height))
+    return out + "\x1b\\";
+  std::vector<std::uint32_t> colours;
+  std::map<std::uint32_t, int> registerOf;
+  std::vector<int> reg(b.pixels.size());
+  for (std::size_t i = 0; i < b.pixels.size(); ++i) {
+    const std::uint32_t v = b.pixels[i] & 0xFFFFFF;
+    auto it = registerOf.find(v);
+    if (it == registerOf.end()) {
+      int r = 0;
+      if (colours.size() < 256) {
+        r = static_cast<int>(colours.size());
+        colours.push_back(v);
+      } else {
+        long best = -1;
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+          const long dr = static_cast<long>((colours[k] >> 16) & 255) - static_cast<long>((v >> 16) & 255);
+          const long dg = static_cast<long>((colours[k] >> 8) & 255) - static_cast<long>((v >> 8) & 255);
+          const long db = static_cast<long>(colours[k] & 255) - static_cast<long>(v & 255);
+          const long d = dr * dr + dg * dg + db * db;
+          if (best < 0 || d < best) {
+            best = d;
+            r = static_cast<int>(k);
+          }
+        }
+      }
+      it = registerOf.emplace(v, r).first;
+    }
+    reg[i] = it->second;
+  }
+  auto percent = [](std::uint32_t c) { return std::to_string(static_cast<int>(c * 100 / 255.0 + 0.5)); };
+  for (std::size_t k = 0; k < colours.size(); ++k)
+    out += "#" + std::to_string(k) + ";2;" + percent((colours[k] >> 16) & 255) + ";" +
+           percent((colours[k] >> 8) & 255) + ";" + percent(colours[k] & 255);
+  const std::size_t w = static_cast<std::size_t>(b.width);
+  std::vector<std::uint8_t> bits(colours.size() * w);
+  for (int top = 0; top < b.height; top += 6) {
+    std::fill(bits.begin(), bits.end(), 0);
+    std::vector<bool> used(colours.size());
+    for (int r = 0; r < 6 && top + r < b.height; ++r)
+      for (std::size_t x = 0; x < w; ++x) {
+        const int k = reg[static_cast<std::size_t>(top + r) * w + x];
+        used[static_cast<std::size_t>(k)] = true;
+        bits[static_cast<std::size_t>(k) * w + x] |= static_cast<std::uint8_t>(1u << r);
+      }
+    bool first = true;
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+      if (!used[k]) continue;
+      if (!first) out += '$';  // back to the band's start for the next colour
+      first = false;
+      out += "#" + std::to_string(k);
+      const std::uint8_t* row = bits.data() + k * w;
+      std::size_t end = w;
+      while (end > 0 && row[end - 1] == 0) --end;
+      for (std::size_t x = 0; x < end;) {
+        std::size_t run = 1;
+        while (x + run < end && row[x + run] == row[x]) ++run;
+        const char c = static_cast<char>(63 + row[x]);
+        if (run > 3) out += "!" + std::to_string(run) + c;
+        else out.append(run, c);
+        x += run;
+      }
+    }
+    if (top + 6 < b.height) out += '-';
+  }
+  return out + "\x1b\\";
 }
 
 std::string BrailleCells(const Bitmap& b, int top, int left) {
@@ -225,7 +305,19 @@ bool ShowPreview(const Drawing& d, const Layout& l, const Options& o, bool wait,
 
   // Waiting, the picture has the alternate screen to itself; otherwise it stays in the scrollback.
   std::string screen = wait ? "\x1b[?1049h\x1b[?25l\x1b[2J\x1b[1;1H" : "";
-  if (IsKitty()) {
+  const Display display = ChosenDisplay();
+  if (display == Display::Sixel) {
+    // Without the terminal's pixel size, a cell of 10 x 20; never wider or taller than xterm's
+    // largest picture.
+    const int pw = std::min(t.pixelWidth > 0 ? t.pixelWidth : t.columns * 10, 1000);
+    const int cellHeight = t.pixelHeight > 0 ? t.pixelHeight / std::max(1, t.rows) : 20;
+    const int ph = std::min(std::max(1, cellHeight * textRows), 1000);
+    const Bitmap b = ToBitmap(Fit(d, l, o, pw, ph, false));
+    const int cellWidth = t.pixelWidth > 0 ? std::max(1, t.pixelWidth / std::max(1, t.columns)) : 10;
+    const int indent = std::max(0, (t.columns - (b.width + cellWidth - 1) / cellWidth) / 2);
+    if (wait) screen += "\x1b[1;" + std::to_string(indent + 1) + "H";
+    screen += SixelImage(b);
+  } else if (display == Display::Kitty) {
     const int pw = t.pixelWidth > 0 ? t.pixelWidth : t.columns * 10;
     const int ph = t.pixelHeight > 0 ? t.pixelHeight * textRows / std::max(1, t.rows) : textRows * 20;
     const std::string data = Base64(PngBytes(Fit(d, l, o, pw, ph, true)));

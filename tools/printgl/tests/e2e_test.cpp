@@ -553,6 +553,26 @@ TEST(PrintglRun, PreviewWithoutWaitingPrintsBrailleCells) {
   EXPECT_EQ(lines, 20);  // 19 rows of cells above the prompt line, then the prompt
 }
 
+TEST(PrintglRun, PreviewFollowsVelgrasGraphScreenChoice) {
+  Scratch s;
+  s.Write("plot.pgl", sample::WholePlot(100));
+  const RunResult sixel = Printgl(s, {"/FT", "/XS", "/Pplot.pgl"}, {"COLUMNS=60", "LINES=20", "VELGRA_GRAPH=sixel"});
+  ASSERT_EQ(sixel.status, 0) << sixel.err;
+  const std::size_t start = sixel.out.find("\x1bP0;1;0q");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_NE(sixel.out.find("\x1b\\", start), std::string::npos);
+  EXPECT_EQ(CountBraille(sixel.out), 0);
+  // A picture of 600 x 380 pixels at most (60 x 19 cells of 10 x 20) in its raster attributes.
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(sixel.out.c_str() + start, "\x1bP0;1;0q\"1;1;%d;%d", &w, &h), 2);
+  EXPECT_TRUE((w == 600 && h <= 380) || (h == 380 && w <= 600)) << w << "x" << h;
+
+  const RunResult kitty = Printgl(s, {"/FT", "/XS", "/Pplot.pgl"}, {"COLUMNS=60", "LINES=20", "VELGRA_GRAPH=kitty"});
+  EXPECT_NE(kitty.out.find("\x1b_Ga=T,f=100"), std::string::npos);
+  const RunResult cells = Printgl(s, {"/FT", "/XS", "/Pplot.pgl"}, {"COLUMNS=60", "LINES=20", "VELGRA_GRAPH=quadrant", "TERM=xterm-kitty"});
+  EXPECT_GT(CountBraille(cells.out), 100);
+}
+
 TEST(PrintglRun, PreviewInATerminalWaitsForAKey) {
   NEED_TOOLS("tmux");
   Scratch s;

@@ -120,6 +120,21 @@ TEST(Braille, CellsTakeTheirDotsAndTheirInk) {
   EXPECT_EQ(BrailleCells(b, -1, 2).substr(0, 2), "  ");
 }
 
+TEST(Sixel, RegistersForTheColoursBandsOfSixRows) {
+  Bitmap b;
+  b.width = 5;
+  b.height = 7;
+  b.pixels.assign(35, 0xFFFFFF);
+  for (int x = 0; x < 5; ++x) b.pixels[static_cast<std::size_t>(x)] = 0xCC0000;  // a red top row
+  b.pixels[6 * 5 + 1] = 0x000000;                                                   // black in band 2
+  // Registers in the order met: red 0, white 1, black 2. Band 1: red row 1 as a run, white rows
+  // 2-6 ('}': 63 + 62); band 2: white but column 1, black at column 1.
+  EXPECT_EQ(SixelImage(b),
+            "\x1bP0;1;0q\"1;1;5;7#0;2;80;0;0#1;2;100;100;100#2;2;0;0;0"
+            "#0!5@$#1!5}-#1@?@@@$#2?@\x1b\\");
+  EXPECT_EQ(SixelImage(Bitmap{}), "\x1bP0;1;0q\"1;1;0;0\x1b\\");
+}
+
 // A long noisy polyline, solid or dashed, as one stroke.
 std::string NoisyPolyline(int points, bool dashed) {
   std::mt19937 random(7);
