@@ -322,13 +322,20 @@ void ReportPortError(PlotSession& s, const PortError& e) {
            e.reason() + " -- Plot abandoned, returning to Main Menu");
 }
 
-// Runs a program with the terminal handed over, so that a preview or a message can use it.
-// false when the program could not be started (it has then been reported).
+// Runs a program. Without an output file it gets the terminal, so that a preview can use it;
+// with one the screen stays as it is, its message shown while the program runs. false when the
+// program could not be started (it has then been reported).
 bool RunOutside(PlotSession& s, const std::vector<std::string>& argv,
                 const std::optional<std::string>& output = std::nullopt) {
-  s.machine.front.Suspend();
-  const int status = s.machine.os.Run(argv, output);
-  s.machine.front.Resume();
+  int status;
+  if (output) {
+    s.machine.front.Present();
+    status = s.machine.os.Run(argv, output);
+  } else {
+    s.machine.front.Suspend();
+    status = s.machine.os.Run(argv, output);
+    s.machine.front.Resume();
+  }
   if (status != 127) return true;
   Report(s, "Cannot run " + argv.front(),
          "The plot stays in " + std::string(TempPlotFile) + " -- Returning to Main Menu");
@@ -340,17 +347,64 @@ void DeleteIfThere(Os& os, std::string_view file) {
   if (os.FileExists(path)) os.DeleteFile(path);
 }
 
+// The report file made empty, refused (and reported) when it is a planted link.
+bool PrepareReport(PlotSession& s) {
+  if (std::unique_ptr<TextWriter> probe = s.machine.os.OpenWorkFile(std::string(TempReportFile))) {
+    probe->Close();
+    return true;
+  }
+  ReportPlantedWorkFile(s, TempReportFile);
+  return false;
+}
+
+constexpr int kFirstReportRow = 3, kLastReportRow = 22;
+
+// What printgl or the printer's batch file printed, from row 3 down under the message (its last
+// lines when there are more than fit); the row below it, or `row` when it printed nothing.
+int ShowReport(PlotSession& s, int row) {
+  Os& os = s.machine.os;
+  const std::string report(TempReportFile);
+  if (!os.FileExists(report)) return row;
+  std::vector<std::string> lines;
+  {
+    std::unique_ptr<TextReader> in = os.OpenRead(report);
+    std::string line;
+    while (in->NextLine(line)) lines.push_back(line);
+  }
+  os.DeleteFile(report);
+  while (!lines.empty() && TrimRight(lines.back()).empty()) lines.pop_back();
+  const std::size_t room = kLastReportRow - kFirstReportRow + 1;
+  const std::size_t first = lines.size() > room ? lines.size() - room : 0;
+  TextScreen& t = s.machine.text;
+  t.SetColour(s.colours.prompt, 0);
+  int r = kFirstReportRow;
+  for (std::size_t i = first; i < lines.size(); ++i, ++r) {
+    std::string text = lines[i].substr(0, TextScreen::Cols);
+    for (char& ch : text)
+      if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    t.PrintAt(r, 1, text);
+  }
+  s.machine.front.Present();
+  return r == kFirstReportRow ? row : std::max(row, r + 1);
+}
+
+// A run whose report is shown on the screen; the row below the report, or nothing when the
+// program could not be started (reported).
+std::optional<int> RunReported(PlotSession& s, const std::vector<std::string>& argv, int row) {
+  if (!PrepareReport(s)) return std::nullopt;
+  if (!RunOutside(s, argv, std::string(TempReportFile))) {
+    DeleteIfThere(s.machine.os, TempReportFile);
+    return std::nullopt;
+  }
+  return ShowReport(s, row);
+}
+
 // The measuring run; the /L value and orientation for the conversion, or nothing when printgl
 // gave no usable report (reported; the plot file is kept).
 std::optional<DrawingWindow> MeasureDrawing(PlotSession& s, PlotKind kind) {
   Os& os = s.machine.os;
   const std::string report(TempReportFile);
-  if (std::unique_ptr<TextWriter> probe = os.OpenWorkFile(report)) {
-    probe->Close();
-  } else {
-    ReportPlantedWorkFile(s, TempReportFile);
-    return std::nullopt;
-  }
+  if (!PrepareReport(s)) return std::nullopt;
   if (!RunOutside(s, MeasureCommand(s.programDir, s.penWidthOption), report)) return std::nullopt;
   std::optional<DrawingExtent> extent;
   if (os.FileExists(report)) extent = ReadDrawingExtent(*os.OpenRead(report));
@@ -403,7 +457,15 @@ bool PlotOutput(PlotSession& s) {
         t.Clear();
         t.PrintAt(1, 33, "Plotting . . .");
         doneRow = 4;
-        if (!RunOutside(s, {menu.target, std::string(TempPlotFile)})) return false;
+        if (kind == PlotKind::Preview) {
+          // The preview draws on the terminal itself.
+          if (!RunOutside(s, {menu.target, std::string(TempPlotFile)})) return false;
+        } else {
+          const std::optional<int> below =
+              RunReported(s, {menu.target, std::string(TempPlotFile)}, doneRow);
+          if (!below) return false;
+          doneRow = *below;
+        }
         DeleteIfThere(os, TempPlotFile);
         done = kind == PlotKind::Printer;
         break;
@@ -419,8 +481,9 @@ bool PlotOutput(PlotSession& s) {
           if (!measured) return false;
           window = *measured;
         }
-        if (!RunOutside(s, ConvertCommand(kind, s.programDir, menu.target, s.penWidthOption,
-                                          window.window, window.orientation)))
+        if (!RunReported(s, ConvertCommand(kind, s.programDir, menu.target, s.penWidthOption,
+                                           window.window, window.orientation),
+                         doneRow))
           return false;
         DeleteIfThere(os, TempPlotFile);
         break;

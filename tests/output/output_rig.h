@@ -43,6 +43,15 @@ class RigOs : public PosixOs {
   }
 };
 
+// A front end that can look at the screen each time it is shown.
+class RigFrontEnd : public FakeFrontEnd {
+ public:
+  std::function<void()> onPresent;
+  void Present() override {
+    if (onPresent) onPresent();
+  }
+};
+
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -58,7 +67,7 @@ struct OutputRigWith : ::testing::Test {
   VirtualClock clock;
   RigOs os;
   SilentSound sound;
-  FakeFrontEnd front;
+  RigFrontEnd front;
   Ports ports;
   Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
   ColourRoles colours = ColourRoles::Colour();

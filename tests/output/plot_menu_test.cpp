@@ -442,6 +442,49 @@ TEST_F(PlotMenuFlow, EmptyBatchDirectoryRunsTheFileFoundHere) {
   EXPECT_EQ(ReadAll((home / "ran").string()), "checked\n");
 }
 
+// The printer's batch file reports on the program's screen, under "Plotting . . .", and nothing
+// of it reaches the terminal: the terminal is not handed over and the process's output stays
+// empty.
+TEST_F(PlotMenuFlow, PrinterReportIsShownOnTheScreenNotTheTerminal) {
+  WriteFile("VELGRAPR.BAT",
+            "#!/bin/sh\necho 'PRINTGL: plot file '\"$1\"\necho '2 pages to the printer'\n"
+            "echo 'pen 9 taken as pen 1' >&2\n");
+  fs::permissions("VELGRAPR.BAT", fs::perms::owner_all);
+  os.onRun = [&](const std::vector<std::string>& argv, const std::optional<std::string>& out) {
+    return os.PosixOs::Run(argv, out);
+  };
+  keyboard.Type("P");
+  keyboard.Push(Enter);
+  keyboard.Push(Esc);  // the batch directory emptied: the current one
+  keyboard.Push(Enter);
+  keyboard.Type("k");  // printer ready
+  std::vector<std::string> shown;  // the screen as last shown
+  front.onPresent = [&] {
+    shown.clear();
+    for (int r = 1; r <= 7; ++r) shown.push_back(TrimmedRow(r));
+  };
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const bool done = PlotOutput(session);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(front.suspends, 0);
+  ASSERT_EQ(os.runOutputs.size(), 1u);
+  EXPECT_EQ(os.runOutputs[0], std::optional<std::string>("QORTAVEX.OUT"));
+  const std::vector<std::string> screen = {std::string(32, ' ') + "Plotting . . .",
+                                           "",
+                                           "PRINTGL: plot file QORTAVEX.PGL",
+                                           "2 pages to the printer",
+                                           "pen 9 taken as pen 1",
+                                           "",
+                                           ""};
+  EXPECT_EQ(shown, screen);
+  EXPECT_FALSE(fs::exists("QORTAVEX.OUT"));
+}
+
 // A report as the measuring run writes it: the window line after the "Print window" line, its
 // four numbers at columns 27-36, 38-45, 55-64 and 66 on.
 std::vector<std::string> Report(bool printWindowLine) {
@@ -462,16 +505,27 @@ TEST_F(PlotMenuFlow, TrimmedEpsMeasuresTheDrawingFirst) {
   keyboard.Type("fig.eps");
   keyboard.Push(Enter);
   keyboard.Type("y");
+  std::string row3, row4;
+  front.onPresent = [&] {
+    row3 = TrimmedRow(3);
+    row4 = TrimmedRow(4);
+  };
   os.onRun = [&](const std::vector<std::string>& argv, const std::optional<std::string>& out) {
-    if (out) {
-      std::string text;
+    std::string text;
+    if (argv[2] == "/Dnul") {
       for (const auto& l : Report(true)) text += l + "\n";
-      WriteFile(*out, text);
+    } else {
+      text = "Converting QORTAVEX.PGL\n\x1b[2Jfig.eps written\n";
     }
+    if (out) WriteFile(*out, text);
     EXPECT_TRUE(fs::exists(kTemp)) << argv.front();
     return 0;
   };
   EXPECT_TRUE(PlotOutput(session));
+  EXPECT_EQ(front.suspends, 0);
+  // The conversion's report under the message, control characters blanked.
+  EXPECT_EQ(row3, "Converting QORTAVEX.PGL");
+  EXPECT_EQ(row4, " [2Jfig.eps written");
   const std::string printgl = programDir + "printgl";
   const std::vector<std::vector<std::string>> runs = {
       {printgl, "/FS", "/Dnul", "/M1", "/O3", "/CKKKKKKKK", "/S00000000", "/WABCDEFGH",
@@ -481,6 +535,7 @@ TEST_F(PlotMenuFlow, TrimmedEpsMeasuresTheDrawingFirst) {
   };
   EXPECT_EQ(os.runs, runs);
   EXPECT_EQ(os.runOutputs[0], std::optional<std::string>("QORTAVEX.OUT"));
+  EXPECT_EQ(os.runOutputs[1], std::optional<std::string>("QORTAVEX.OUT"));
   EXPECT_FALSE(fs::exists("QORTAVEX.OUT"));
   EXPECT_FALSE(fs::exists(kTemp));
   EXPECT_EQ(file.spec, "fig.GRF");

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/cp437_narrow.h"
 #include "base/runtime_error.h"
 #include "platform/terminal/graph_render.h"
 #include "platform/terminal/key_decoder.h"
@@ -112,6 +113,7 @@ class Terminal {
   SCREEN* screen_ = nullptr;
   std::string oldLocale_;
   std::string term_;
+  bool utf8_ = true;  // else one ASCII or line-drawing character a cell
   GraphView view_;
   ColourMode mode_ = ColourMode::None;
   KeyDecoder decoder_;
@@ -139,10 +141,11 @@ Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* gra
   const char* termEnv = std::getenv("TERM");
   term_ = termEnv ? termEnv : "";
 
-  // Wide characters need a UTF-8 character type; numbers keep the C locale.
+  // The user's character type decides what the terminal is sent: UTF-8, or else ASCII and the
+  // terminal's line-drawing characters. Numbers keep the C locale.
   if (const char* l = std::setlocale(LC_CTYPE, nullptr)) oldLocale_ = l;
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
   signals_.Save();
 
@@ -157,6 +160,14 @@ Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* gra
     throw std::runtime_error("cannot use this terminal (TERM=" + term_ + ")");
   }
   set_term(screen_);
+  if (Capability("cup").empty()) {
+    // Menus and forms are drawn at fixed places: a terminal that cannot go there shows nothing.
+    endwin();
+    delscreen(screen_);
+    std::setlocale(LC_CTYPE, oldLocale_.c_str());
+    throw std::runtime_error("this terminal cannot move the cursor (TERM=" + term_ +
+                             "); VELGRA needs one that can, such as xterm");
+  }
   raw();
   noecho();
   nonl();
@@ -367,9 +378,24 @@ double Terminal::CellAspect() const {
 
 void Terminal::PutCell(int row, int col, char32_t ch, int fg, int bg) {
   CellLook look = LookOf(mode_, fg, bg);
-  wchar_t wch[2] = {look.blank ? L' ' : static_cast<wchar_t>(ch), L'\0'};
+  wchar_t wch[CCHARW_MAX + 1] = {look.blank ? L' ' : static_cast<wchar_t>(ch), L'\0'};
   cchar_t cc;
-  const attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
+  attr_t attrs = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : A_NORMAL);
+  if (!utf8_ && static_cast<char32_t>(wch[0]) > 0x7E) {
+    const int code = UnicodeToCp437(ch);
+    // Cell pictures outside the PC set: an empty braille cell stays empty, any other shows ink.
+    const NarrowGlyph narrow = code >= 0 ? Cp437Narrow(static_cast<std::uint8_t>(code))
+                                         : NarrowGlyph{ch == U'\u2800' ? ' ' : '#', 0};
+    wch[0] = static_cast<wchar_t>(narrow.ascii);
+    if (narrow.line) {
+      attr_t lineAttrs = 0;
+      short linePair = 0;
+      if (getcchar(NCURSES_WACS(narrow.line), wch, &lineAttrs, &linePair, nullptr) == OK)
+        attrs |= lineAttrs;
+      else
+        wch[0] = static_cast<wchar_t>(narrow.ascii);
+    }
+  }
   setcchar(&cc, wch, attrs, look.pair, nullptr);
   mvadd_wch(row, col, &cc);
 }
@@ -392,7 +418,7 @@ void Terminal::ShowTooSmall() {
   std::vector<std::string> words;
   std::string text = "VELGRA needs a terminal of at least 80 columns and 25 rows. This one has " +
                      std::to_string(cols_) + " columns and " + std::to_string(rows_) +
-                     " rows: please make it larger.";
+                     " rows: please resize to at least 80x25. F10 or Ctrl-C leaves VELGRA.";
   std::string line;
   int row = 0;
   std::size_t pos = 0;
@@ -438,7 +464,10 @@ void Terminal::PresentText() {
       ShowTooSmall();
       dirty_ = false;
       Pump(-1);
-      events_.clear();  // keys typed at a screen nobody can see
+      // Other keys typed at a screen nobody can see are dropped. Leaving goes the way of an
+      // interrupt, so that an unsaved graph is kept.
+      while (std::optional<Key> k = TakeKey())
+        if (*k == Key::Ext(scan::F10) || *k == Key::Char(3)) throw EndSignal{SIGINT};
       HandleSignals();
     }
     dirty_ = true;
@@ -446,8 +475,10 @@ void Terminal::PresentText() {
   if (!text_) return;
   const bool visible = text_->CursorVisible();
   const bool insert = text_->CursorEnd() - text_->CursorStart() > 1;
-  const int crow = text_->CursorRow() - 1;
-  const int ccol = std::min(text_->CursorCol(), TextScreen::Cols) - 1;
+  // A larger terminal shows the screen in its middle.
+  const int top = (rows_ - TextScreen::Rows) / 2, left = (cols_ - TextScreen::Cols) / 2;
+  const int crow = top + text_->CursorRow() - 1;
+  const int ccol = left + std::min(text_->CursorCol(), TextScreen::Cols) - 1;
   const int wantCursor = visible ? (insert ? 2 : 1) : 0;
   if (!dirty_ && text_->Version() == textVersion_ && wantCursor == cursorState_ &&
       crow == cursorRow_ && ccol == cursorCol_)
@@ -460,7 +491,7 @@ void Terminal::PresentText() {
     for (int c = 1; c <= TextScreen::Cols; ++c) {
       TextScreen::Cell cell = text_->At(r, c);
       char32_t ch = cell.ch == 0 ? U' ' : Cp437ToUnicode(cell.ch);
-      PutCell(r - 1, c - 1, ch, cell.attr & 15, cell.attr >> 4);
+      PutCell(top + r - 1, left + c - 1, ch, cell.attr & 15, cell.attr >> 4);
     }
   textVersion_ = text_->Version();
   dirty_ = false;
@@ -629,7 +660,11 @@ class BellSound : public Sound {
 class TerminalFrontEnd : public FrontEnd {
  public:
   explicit TerminalFrontEnd(Terminal& t) : t_(t) {}
-  DisplayInfo Display() override { return DisplayInfo{true, t_.HasColour(), true}; }
+  // NO_COLOR (https://no-color.org) asks for what NOCO gives.
+  DisplayInfo Display() override {
+    const char* noColour = std::getenv("NO_COLOR");
+    return DisplayInfo{true, t_.HasColour() && !(noColour && *noColour), true};
+  }
   void Suspend() override { t_.Suspend(); }
   void Resume() override { t_.Resume(); }
   void Present() override { t_.Present(); }

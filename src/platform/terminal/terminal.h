@@ -21,8 +21,9 @@ std::optional<GraphView> ParseGraphView(std::string_view text);
 
 // Runs program on a machine made of this terminal's devices and returns its exit status
 // (ProgramExit{status} counts as returning status). The terminal is restored on every way out:
-// return, exception, SIGINT/SIGTERM/SIGHUP/SIGQUIT and SIGSEGV/SIGABRT/SIGBUS/SIGFPE/SIGILL (the
-// signal is raised again after the terminal is restored).
+// return, exception, SIGQUIT and SIGSEGV/SIGABRT/SIGBUS/SIGFPE/SIGILL (the signal is raised again
+// after the terminal is restored), and SIGINT/SIGTERM/SIGHUP, which end the program at its next
+// keyboard wait as EndSignal (status 128 + signal) or, a second time, at once.
 int RunOnTerminal(const Options& options, const std::function<int(Machine&)>& program);
 
 // `velgra --key-test`: shows each key as VELGRA decodes it, and the bytes of sequences it does

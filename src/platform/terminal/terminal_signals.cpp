@@ -44,6 +44,7 @@ void Wake() {
 // The graph may be unsaved: the keyboard wait ends the program on the flag. A program that does
 // not get there (a second signal) ends as before.
 void OnHangUp(int sig) {
+  if (g.suspended && sig == SIGINT) return;  // Ctrl-C typed in the shell or the preview
   if (!g.active || g.endSignal) return OnEndSignal(sig);
   int saved = errno;
   g.endSignal = sig;
@@ -110,6 +111,7 @@ void SignalHandlers::Install(const std::string& restore) {
   for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
   for (int sig : kEndSignals) sigaction(sig, &sa, nullptr);
   sa.sa_handler = OnHangUp;
+  sigaction(SIGINT, &sa, nullptr);  // from outside: Ctrl-C typed is a key in raw mode
   sigaction(SIGHUP, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
   sa.sa_handler = OnWake;

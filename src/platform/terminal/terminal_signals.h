@@ -16,7 +16,7 @@ struct SignalState {
   volatile sig_atomic_t suspended = 0;  // the terminal belongs to the shell for now
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
-  volatile sig_atomic_t endSignal = 0;  // SIGHUP or SIGTERM, for the program to end on
+  volatile sig_atomic_t endSignal = 0;  // SIGINT, SIGHUP or SIGTERM, for the program to end on
   int inFd = STDIN_FILENO, outFd = STDOUT_FILENO;  // curses sets the modes of outFd
   int wakeFd = -1;  // write end of the pipe that wakes the input wait
   termios saved{};
@@ -32,9 +32,10 @@ extern SignalState gSignals;
 void WriteRaw(int fd, const char* data, std::size_t n);
 void WriteRaw(int fd, const std::string& s);
 
-// The handlers of the signals that end the program (the fatal ones and SIGINT, SIGQUIT) and of
-// SIGWINCH and SIGCONT, which wake the input wait. SIGHUP and SIGTERM only note the signal and
+// The handlers of the signals that end the program (the fatal ones and SIGQUIT) and of SIGWINCH
+// and SIGCONT, which wake the input wait. SIGINT, SIGHUP and SIGTERM only note the signal and
 // wake the wait, so that the program can keep an unsaved graph; a second one ends it at once.
+// SIGINT while the terminal belongs to the shell is the shell's.
 class SignalHandlers {
  public:
   // Notes the terminal's modes and the handlers in place, before curses installs its own.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Ends VELGRA in a detached tmux with SIGHUP while the graph is unsaved: the graph must be kept
 # beside its file as a graph file, stderr must say where, and the exit status is 128 + 1. Then
-# SIGTERM with a saved graph: no copy, status 128 + 15.
+# SIGTERM with a saved graph: no copy, status 128 + 15. SIGINT from outside with an unsaved graph
+# keeps it too, status 128 + 2.
 # usage: hangup_tmux.sh PATH_TO_VELGRA EXAMPLE.GRF
 # Exit status: 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
@@ -19,6 +20,7 @@ tm() { tmux -L "$server" -f /dev/null "$@"; }
 cleanup() {
   tmux -L "velgra-hangup-$$-1" kill-server >/dev/null 2>&1
   tmux -L "velgra-hangup-$$-2" kill-server >/dev/null 2>&1
+  tmux -L "velgra-hangup-$$-3" kill-server >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -69,14 +71,17 @@ start() {  # the number of the run
 }
 
 # Unsaved: the settings accepted again with F1 (the graph is drawn; a key returns to the menu).
+make_unsaved() {
+  tm send-keys F5
+  check "the settings form" 'F1'
+  sleep 0.3
+  tm send-keys F1
+  sleep 0.5
+  tm send-keys Enter
+  check "back at the options menu" 'OPTIONS MENU'
+}
 start 1
-tm send-keys F5
-check "the settings form" 'F1'
-sleep 0.3
-tm send-keys F1
-sleep 0.5
-tm send-keys Enter
-check "back at the options menu" 'OPTIONS MENU'
+make_unsaved
 kill -HUP "$(cat "$work/pid")"
 check "ended by SIGHUP" '^velgra ended: 129$'
 if [ ! -f "$work/G.save.GRF" ]; then
@@ -95,6 +100,14 @@ start 2
 kill -TERM "$(cat "$work/pid")"
 check "ended by SIGTERM" '^velgra ended: 143$'
 ls "$work" | grep -q 'save' && fail "a saved graph was copied: $(ls "$work" | tr '\n' ' ')"
+
+# SIGINT from outside (Ctrl-C typed is a key) with an unsaved graph.
+tm kill-server >/dev/null 2>&1
+start 3
+make_unsaved
+kill -INT "$(cat "$work/pid")"
+check "ended by SIGINT" '^velgra ended: 130$'
+[ -f "$work/G.save.GRF" ] || fail "SIGINT: no G.save.GRF beside G.GRF: $(ls "$work" | tr '\n' ' ')"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- screen ---"

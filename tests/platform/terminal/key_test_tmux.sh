@@ -75,23 +75,23 @@ sleep 0.3
 check() {  # description, pattern
   if ! wait_for "$2"; then fail "$1: no line matching '$2'"; fi
 }
-check "F1" '^  F1 +scan  59 +ESC O P$'
-check "Ctrl-F1" '^  C-F1 +scan  94 +ESC \[ 1 ; 5 P$'
-check "Alt-F2" '^  M-F2 +scan 105 +ESC \[ 1 ; 3 Q$'
-check "Alt-m" '^  M-m +scan  50 +ESC m$'
-check "Shift-Up" '^  8 +char  56 +ESC \[ 1 ; 2 A$'
-check "Ins" '^  Ins +scan  82 +ESC \[ 2 ~$'
-check "Del" '^  Del +scan  83 +ESC \[ 3 ~$'
-check "rxvt Ctrl-F1" '^  C-F1 +scan  94 +ESC \[ 1 1 \^$'
-check "Linux console F1" '^  F1 +scan  59 +ESC \[ \[ A$'
-check "8-bit meta Alt-m" '^  M-m +scan  50 +<C3> <AD>$'
-check "F12 prefix" '^  F12 +prefix +ESC \[ 2 4 ~'
-check "F12 then 1" '^  M-F1 +scan 104 +1$'
-check "unknown sequence" '^  unknown +ESC \[ 9 9 ~'
+check "F1" '^ *  F1 +scan  59 +ESC O P$'
+check "Ctrl-F1" '^ *  C-F1 +scan  94 +ESC \[ 1 ; 5 P$'
+check "Alt-F2" '^ *  M-F2 +scan 105 +ESC \[ 1 ; 3 Q$'
+check "Alt-m" '^ *  M-m +scan  50 +ESC m$'
+check "Shift-Up" '^ *  8 +char  56 +ESC \[ 1 ; 2 A$'
+check "Ins" '^ *  Ins +scan  82 +ESC \[ 2 ~$'
+check "Del" '^ *  Del +scan  83 +ESC \[ 3 ~$'
+check "rxvt Ctrl-F1" '^ *  C-F1 +scan  94 +ESC \[ 1 1 \^$'
+check "Linux console F1" '^ *  F1 +scan  59 +ESC \[ \[ A$'
+check "8-bit meta Alt-m" '^ *  M-m +scan  50 +<C3> <AD>$'
+check "F12 prefix" '^ *  F12 +prefix +ESC \[ 2 4 ~'
+check "F12 then 1" '^ *  M-F1 +scan 104 +1$'
+check "unknown sequence" '^ *  unknown +ESC \[ 9 9 ~'
 
 # DOS colours on the 256-colour palette: the title bar is white (231) on blue (19).
 if screen | grep -q 'colours: 256'; then
-  if ! tm capture-pane -p -e | head -1 | grep -q '48;5;19'; then
+  if ! tm capture-pane -p -e | grep -m1 'VELGRA key test' | grep -q '48;5;19'; then
     fail "the title bar is not DOS blue (xterm colour 19)"
   fi
 fi
