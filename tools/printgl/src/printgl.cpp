@@ -149,6 +149,8 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
                  o.plotFile.c_str(), line, column, e.what());
     return ExitPlotFile;
   }
+  // The drawing holds all that is needed from here on; the text may be as large again.
+  std::string().swap(text);
   if (drawing.commands == 0) {
     std::fprintf(err, "printgl: %s holds no HP-GL commands\n", o.plotFile.c_str());
     return ExitPlotFile;
