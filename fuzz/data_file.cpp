@@ -15,7 +15,7 @@ class OneFileOs : public PosixOs {
  public:
   std::string text;
   std::unique_ptr<TextReader> OpenRead(const std::string&) override {
-    return std::make_unique<fuzz::MemoryReader>(text);
+    return std::make_unique<StringReader>(text);
   }
   bool FileExists(const std::string&) override { return true; }
 };

@@ -19,33 +19,9 @@
 #include "render/device.h"
 #include "render/plot_channel.h"
 #include "render/screen_graph.h"
+#include "support/memory_text.h"
 
 namespace velgra::fuzz {
-
-class MemoryReader : public TextReader {
- public:
-  explicit MemoryReader(std::string text) : text_(std::move(text)) {}
-  bool AtEnd() override { return pos_ >= text_.size(); }
-  std::string ReadLine() override {
-    if (AtEnd()) throw RuntimeError(errc::InputPastEnd, "memory file");
-    const std::size_t nl = text_.find('\n', pos_);
-    std::string line = text_.substr(pos_, nl == std::string::npos ? std::string::npos : nl - pos_);
-    pos_ = nl == std::string::npos ? text_.size() : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-
- private:
-  std::string text_;
-  std::size_t pos_ = 0;
-};
-
-class MemoryWriter : public TextWriter {
- public:
-  void Write(const std::string& s) override { text += s; }
-  void Close() override {}
-  std::string text;
-};
 
 // Nobody presses a key during the plot.
 class NoKeys : public Keyboard {

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Graph fresh;  // the program's graph at start-up
   Graph graph = fresh;
   try {
-    fuzz::MemoryReader in(std::string(reinterpret_cast<const char*>(data), size));
+    StringReader in(std::string(reinterpret_cast<const char*>(data), size));
     ReadGraphFile(in, graph);
   } catch (const GraphFileError&) {
     return 0;
@@ -21,17 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Graph saved = graph;  // the drawing may change the graph (sorting, arrow heads)
 
-  fuzz::MemoryWriter first;
+  StringWriter first;
   WriteGraphFile(first, saved);
   Graph back = fresh;
   try {
-    fuzz::MemoryReader again(first.text);
+    StringReader again(first.text);
     ReadGraphFile(again, back);
   } catch (const GraphFileError& e) {
     std::fprintf(stderr, "a saved graph does not read back: line %d: %s\n", e.line, e.what());
     std::abort();
   }
-  fuzz::MemoryWriter second;
+  StringWriter second;
   WriteGraphFile(second, back);
   if (second.text != first.text) {
     std::fprintf(stderr, "a retrieved graph saves differently\n");

@@ -18,35 +18,11 @@
 #include "model/graph.h"
 #include "model/graph_file.h"
 #include "platform/os.h"
+#include "support/memory_text.h"
 
 namespace velgra {
 
 // ---- in-memory files ----
-
-class StringReader : public TextReader {
- public:
-  explicit StringReader(std::string text) : text_(std::move(text)) {}
-  bool AtEnd() override { return pos_ >= text_.size(); }
-  std::string ReadLine() override {
-    if (AtEnd()) throw RuntimeError(errc::InputPastEnd, "memory file");
-    const std::size_t nl = text_.find('\n', pos_);
-    std::string line = text_.substr(pos_, nl == std::string::npos ? std::string::npos : nl - pos_);
-    pos_ = nl == std::string::npos ? text_.size() : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-
- private:
-  std::string text_;
-  std::size_t pos_ = 0;
-};
-
-class StringWriter : public TextWriter {
- public:
-  void Write(const std::string& s) override { text += s; }
-  void Close() override {}
-  std::string text;
-};
 
 inline std::string Written(const Graph& g) {
   StringWriter w;
