@@ -8,31 +8,11 @@ set -u
 
 velgra=${1:?usage: graph_text_tmux.sh PATH_TO_VELGRA SOURCE_DIR}
 source=${2:?usage: graph_text_tmux.sh PATH_TO_VELGRA SOURCE_DIR}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 
 server=""
-tm() { tmux -L "$server" -f /dev/null "$@"; }
+. "$(dirname "$0")/tmux_lib.sh"
 cleanup() { [ -n "$server" ] && tm kill-server >/dev/null 2>&1; }
 trap cleanup EXIT INT TERM
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-screen() { tm capture-pane -p; }
-wait_for() {  # up to 10 s for a line matching the extended regular expression
-  i=0
-  while [ $i -lt 100 ]; do
-    if screen | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
 
 run=0
 for setting in "braille 80 25" "quadrant 80 25" "braille 120 40" "quadrant 120 40"; do

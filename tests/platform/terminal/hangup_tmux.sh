@@ -9,14 +9,10 @@ set -u
 
 velgra=${1:?usage: hangup_tmux.sh PATH_TO_VELGRA EXAMPLE.GRF}
 example=${2:?usage: hangup_tmux.sh PATH_TO_VELGRA EXAMPLE.GRF}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 
 work=$(mktemp -d)
 server="velgra-hangup-$$"
-tm() { tmux -L "$server" -f /dev/null "$@"; }
+. "$(dirname "$0")/tmux_lib.sh"
 cleanup() {
   tmux -L "velgra-hangup-$$-1" kill-server >/dev/null 2>&1
   tmux -L "velgra-hangup-$$-2" kill-server >/dev/null 2>&1
@@ -24,25 +20,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-screen() { tm capture-pane -p; }
-wait_for() {  # up to 10 s for a line matching the extended regular expression
-  i=0
-  while [ $i -lt 100 ]; do
-    if screen | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-check() {
-  if ! wait_for "$2"; then fail "$1: no line matching '$2'"; fi
-}
 
 cp "$example" "$work/G.GRF"
 # velgra keeps the shell's process number (exec), so the test can signal it.

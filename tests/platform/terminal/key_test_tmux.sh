@@ -7,10 +7,6 @@
 set -u
 
 velgra=${1:?usage: key_test_tmux.sh PATH_TO_VELGRA}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 if [ ! -x "$velgra" ]; then
   echo "FAIL: $velgra is not an executable"
   exit 1
@@ -18,32 +14,13 @@ fi
 
 work=$(mktemp -d)
 server="velgra-test-$$"
-tm() { tmux -L "$server" -f /dev/null "$@"; }
+. "$(dirname "$0")/tmux_lib.sh"
 cleanup() {
   tm kill-server >/dev/null 2>&1
   tmux -L "$server-program" kill-server >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-screen() { tm capture-pane -p; }
-
-# Waits up to 10 s for a line matching the extended regular expression.
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    if screen | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
 
 tm new-session -d -x 100 -y 30 sh -c \
   '"$1" --key-test; echo "key test ended: $?"; stty -a > "$2/stty"; sleep 60' sh "$velgra" "$work" ||
@@ -72,9 +49,6 @@ sleep 0.1
 tm send-keys -H 1b 5b 39 39 7e      # nothing VELGRA knows
 sleep 0.3
 
-check() {  # description, pattern
-  if ! wait_for "$2"; then fail "$1: no line matching '$2'"; fi
-}
 check "F1" '^ *  F1 +scan  59 +ESC O P$'
 check "Ctrl-F1" '^ *  C-F1 +scan  94 +ESC \[ 1 ; 5 P$'
 check "Alt-F2" '^ *  M-F2 +scan 105 +ESC \[ 1 ; 3 Q$'

@@ -8,40 +8,16 @@ set -u
 
 velgra=${1:?usage: start_tmux.sh PATH_TO_VELGRA}
 velgra=$(cd "$(dirname "$velgra")" && pwd)/$(basename "$velgra")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 77
-fi
 
 work=$(mktemp -d)
 server="velgra-start-$$"
-tm() { tmux -L "$server" -f /dev/null "$@"; }
+SHOW_SCREEN_ON_FAIL=1
+. "$(dirname "$0")/tmux_lib.sh"
 cleanup() {
   tm kill-server >/dev/null 2>&1
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-  echo "--- screen ---"
-  screen | grep -v '^$'
-}
-screen() { tm capture-pane -p; }
-wait_for() {  # up to 10 s for a line matching the extended regular expression
-  i=0
-  while [ $i -lt 100 ]; do
-    if screen | grep -Eq -- "$1"; then return 0; fi
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
-}
-check() {
-  if ! wait_for "$2"; then fail "$1: no line matching '$2'"; fi
-}
 
 # velgra keeps the shell's process number (exec), so the test can signal it. Arguments: the
 # environment settings for it.

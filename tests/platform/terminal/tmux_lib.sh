@@ -1,0 +1,35 @@
+# What the tmux test scripts share; sourced after they set $server (the tmux socket name).
+# fail() counts a failure (and shows the pane when SHOW_SCREEN_ON_FAIL=1); wait_for waits up to
+# 10 s for a line of the pane matching an extended regular expression.
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed"
+  exit 77
+fi
+
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+screen() { tm capture-pane -p; }
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+  if [ "${SHOW_SCREEN_ON_FAIL:-0}" = 1 ]; then
+    echo "--- screen ---"
+    screen | grep -v '^$'
+  fi
+}
+
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    if screen | grep -Eq -- "$1"; then return 0; fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+check() {  # description, pattern
+  if ! wait_for "$2"; then fail "$1: no line matching '$2'"; fi
+}
