@@ -15,6 +15,7 @@
 #include "base/runtime_error.h"
 #include "platform/font.h"
 #include "platform/window/key_map.h"
+#include "platform/window/square_wave.h"
 
 namespace velgra::window {
 namespace {
@@ -275,14 +276,43 @@ class WindowKeyboard : public Keyboard {
   Clock& clock_;
 };
 
+// Square waves through SDL audio, queued so that the program goes on while they sound; silent
+// where no audio device opens.
 class WindowSound : public Sound {
  public:
-  explicit WindowSound(bool quiet) : quiet_(quiet) {}
-  void Beep() override {}
-  void Play(const std::vector<Note>&) override {}
+  explicit WindowSound(bool quiet) {
+    if (quiet || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) return;
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+  }
+  ~WindowSound() { Finish(); }
+  // Lets what was asked for sound to its end (a few seconds at most), then closes the device.
+  void Finish() {
+    if (device_ == 0) return;
+    for (int i = 0; i < 600 && SDL_GetQueuedAudioSize(device_) > 0; ++i) SDL_Delay(10);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  WindowSound(const WindowSound&) = delete;
+  WindowSound& operator=(const WindowSound&) = delete;
+  void Beep() override { Play({kBeep}); }
+  void Play(const std::vector<Note>& notes) override {
+    if (device_ == 0) return;
+    const std::vector<std::int16_t> samples = SquareWave(notes, rate_);
+    if (!samples.empty())
+      SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * 2));
+  }
 
  private:
-  bool quiet_;
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 44100;
 };
 
 class WindowFrontEnd : public FrontEnd {
@@ -295,12 +325,35 @@ class WindowFrontEnd : public FrontEnd {
   void Suspend() override {}
   void Resume() override {}
   void Present() override { w_.Present(); }
-  bool Interactive() override { return false; }  // no shell of its own in the window
+  bool Interactive() override { return true; }  // the shell runs in a terminal of its own
   void Farewell(std::string_view text) override { farewell = text; }
   std::string farewell;
 
  private:
   Window& w_;
+};
+
+// The shell runs in the user's terminal emulator, and the window waits until it ends.
+class WindowOs : public PosixOs {
+ public:
+  WindowOs(TextScreen& text, Keyboard& keyboard) : text_(text), keyboard_(keyboard) {}
+  int RunInteractiveShell() override {
+    std::string shell = "/bin/sh", terminal = "x-terminal-emulator";
+    if (auto s = Environment("SHELL"); s && !s->empty()) shell = *s;
+    if (auto t = Environment("TERMINAL"); t && !t->empty()) terminal = *t;
+    const int status = Run({terminal, "-e", shell});
+    if (status == 127) {
+      text_.PrintAt(3, 1, "Cannot start a terminal (" + terminal +
+                              "): set TERMINAL to one that takes -e COMMAND");
+      text_.PrintAt(5, 1, "Press any key to return to VELGRA");
+      keyboard_.Wait();
+    }
+    return status;
+  }
+
+ private:
+  TextScreen& text_;
+  Keyboard& keyboard_;
 };
 
 }  // namespace
@@ -316,7 +369,6 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
   TextScreen text;
   GraphicsScreen graphics;
   SystemClock clock;
-  PosixOs os;
   std::optional<Window> window;
   try {
     window.emplace(&text, &graphics);
@@ -325,6 +377,7 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
     return 1;
   }
   WindowKeyboard keyboard(*window, clock);
+  WindowOs os(text, keyboard);
   WindowSound sound(options.quiet);
   WindowFrontEnd front(*window);
   text.SetBeepHandler([&sound] { sound.Beep(); });
@@ -338,6 +391,7 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
   } catch (const EndSignal& e) {
     status = 128 + e.signal;
   }
+  sound.Finish();
   window.reset();
   if (!front.farewell.empty()) std::cout << front.farewell << '\n' << std::flush;
   return status;

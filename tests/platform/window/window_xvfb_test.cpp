@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,9 @@
 #include "platform/font.h"
 #include "platform/graphics_screen.h"
 #include "platform/window/key_map.h"
+#include "platform/window/square_wave.h"
+#include "shell/display_setup.h"
+#include "shell/music.h"
 #include "support/png_decode.h"
 
 namespace velgra::window {
@@ -95,8 +100,9 @@ class WindowOnXvfb : public ::testing::Test {
     char pattern[] = "/tmp/velgra-window-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
-    Sh("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + dir_ +
-       "/dpy' 2>/dev/null & echo $! >'" + dir_ + "/xvfb.pid'");
+    // Nothing of it holds the test's output open, and it cannot outlive a test that dies.
+    Sh("timeout 300 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>'" + dir_ +
+       "/dpy' </dev/null >/dev/null 2>&1 & echo $! >'" + dir_ + "/xvfb.pid'");
     for (int i = 0; i < 100 && display_.empty(); ++i) {
       usleep(100000);
       std::string n = Slurp(dir_ + "/dpy");
@@ -112,6 +118,13 @@ class WindowOnXvfb : public ::testing::Test {
     if (!dir_.empty()) Sh("rm -rf '" + dir_ + "'");
   }
   int Sh(const std::string& command) { return std::system(command.c_str()); }
+  // velgra with these words in the background, its sound (if any) to audio.raw.
+  void Start(const std::string& words, const std::string& environment = "") {
+    Sh("(cd '" + dir_ + "' && exec env " + environment + " " +
+       X("HOME='" + dir_ + "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + dir_ +
+         "/audio.raw' '" VELGRA_BINARY "' " + words + " </dev/null >out 2>&1) & echo $! >'" + dir_ +
+         "/velgra.pid'"));
+  }
   std::string X(const std::string& command) {
     return "DISPLAY=" + display_ + " " + command;
   }
@@ -176,15 +189,62 @@ TEST_F(WindowOnXvfb, ShowsTheGraphAndTheMenuAsTheKeyScriptSnapshots) {
   Image menuWant = RenderText(Slurp(dir_ + "/menu.txt"), Slurp(dir_ + "/menu.attr"), &badLines);
   ASSERT_EQ(badLines, 0);
 
-  Sh("(cd '" + dir_ + "' && exec env " +
-     X("HOME='" + dir_ + "' '" VELGRA_BINARY "' '" + graph + "' --window --quiet >out 2>&1) & echo $! >'" +
-       dir_ + "/velgra.pid'"));
+  Start("'" + graph + "' --window --quiet");
   // The title goes by itself; then the graph read from the file shows until a key.
   EXPECT_EQ(Mismatches(graphWant, 8, 150), 0) << "the graph screen differs (8x8 blocks; -1: no picture)";
   Sh(X("xdotool search --name '^VELGRA' key Escape"));
   // The menu's cursor may blink in one cell.
   const int menuBad = Mismatches(menuWant, 19, 50);
   EXPECT_TRUE(menuBad == 0 || menuBad == 1) << menuBad << " cells of the options menu differ";
+  EXPECT_TRUE(Slurp(dir_ + "/audio.raw").empty()) << "--quiet opened the sound";
+}
+
+// F8 runs the shell in $TERMINAL (here a script that notes its arguments) and waits for it; a
+// terminal that cannot be started is named on the screen.
+TEST_F(WindowOnXvfb, F8RunsTheShellInTheTerminalEmulator) {
+  std::ofstream(dir_ + "/keys") << "snap title snap menu";
+  ASSERT_EQ(Sh("cd '" + dir_ + "' && HOME='" + dir_ + "' '" VELGRA_BINARY
+               "' --keys keys --snap . >/dev/null 2>&1") >> 8, 3);
+  int badLines = 0;
+  Image menuWant = RenderText(Slurp(dir_ + "/menu.txt"), Slurp(dir_ + "/menu.attr"), &badLines);
+  ASSERT_EQ(badLines, 0);
+  std::ofstream(dir_ + "/term.sh") << "#!/bin/sh\necho \"$@\" >\"$(dirname \"$0\")/ran\"\n";
+  ASSERT_EQ(Sh("chmod +x '" + dir_ + "/term.sh'"), 0);
+  Start("--window --quiet", "TERMINAL='" + dir_ + "/term.sh' SHELL=/bin/sh");
+  Sh(X("xdotool search --sync --name '^VELGRA' key Return"));  // past the title
+  const int before = Mismatches(menuWant, 19, 50);
+  ASSERT_TRUE(before == 0 || before == 1) << "no menu before F8: " << before;
+  Sh(X("xdotool search --name '^VELGRA' key F8"));
+  for (int i = 0; i < 50 && Slurp(dir_ + "/ran").empty(); ++i) usleep(100000);
+  EXPECT_EQ(Slurp(dir_ + "/ran"), "-e /bin/sh\n");
+  const int bad = Mismatches(menuWant, 19, 50);
+  EXPECT_TRUE(bad == 0 || bad == 1) << "the menu is not back after the shell: " << bad;
+}
+
+// SDL's disk driver writes what the speaker would play: the site's title tune, sample for sample,
+// between the silence before and after it.
+TEST_F(WindowOnXvfb, PlaysTheTitleTuneAsSquareWaves) {
+  std::vector<std::int16_t> want = SquareWave(ParseMusic(TitleTune), 44100);
+  while (!want.empty() && want.back() == 0) want.pop_back();
+  ASSERT_GT(want.size(), 44100u);
+  Start("QWD --window");
+  std::vector<std::int16_t> got;
+  for (int i = 0; i < 200; ++i) {  // the driver writes as fast as the sound plays
+    usleep(100000);
+    std::string raw = Slurp(dir_ + "/audio.raw");
+    got.assign(raw.size() / 2, 0);
+    if (!got.empty()) std::memcpy(got.data(), raw.data(), got.size() * 2);
+    std::size_t start = 0;
+    while (start < got.size() && got[start] == 0) ++start;
+    if (got.size() - start >= want.size() + 44100) {
+      got.erase(got.begin(), got.begin() + static_cast<long>(start));
+      break;
+    }
+  }
+  ASSERT_GE(got.size(), want.size() + 44100) << "the tune did not come";
+  EXPECT_TRUE(std::equal(want.begin(), want.end(), got.begin())) << "not the tune's samples";
+  for (std::size_t i = want.size(); i < got.size(); ++i)
+    ASSERT_EQ(got[i], 0) << "sound after the tune, sample " << i;
 }
 #endif
 
