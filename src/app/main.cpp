@@ -151,10 +151,7 @@ int main(int argc, char** argv) {
         std::cerr << "velgra: " << why << "\n";
         return 1;
       }
-      if (opt.keyTest) {
-        std::cerr << "velgra: --key-test runs in the terminal only\n";
-        return 1;
-      }
+      if (opt.keyTest) return velgra::window::RunKeyTestInWindow();
       velgra::window::Options windowOptions;
       windowOptions.quiet = opt.quiet;
       return velgra::window::RunInWindow(windowOptions, program);

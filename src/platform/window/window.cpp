@@ -14,6 +14,7 @@
 
 #include "base/runtime_error.h"
 #include "platform/font.h"
+#include "platform/terminal/key_test_screen.h"
 #include "platform/window/key_map.h"
 #include "platform/window/square_wave.h"
 
@@ -395,6 +396,35 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
   window.reset();
   if (!front.farewell.empty()) std::cout << front.farewell << '\n' << std::flush;
   return status;
+}
+
+int RunKeyTestInWindow() {
+  TextScreen text;
+  std::optional<Window> window;
+  try {
+    window.emplace(&text, nullptr);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "velgra: " << e.what() << "\n";
+    return 1;
+  }
+  try {
+    terminal::KeyTestScreen screen("in a window (SDL2)");
+    screen.Draw(text);
+    for (;;) {
+      window->Present();
+      std::optional<Key> k = window->TakeKey();
+      if (!k) {
+        window->Pump(kBlinkMs / 2);
+        continue;
+      }
+      terminal::InputEvent e;
+      e.key = *k;
+      if (screen.Take(e)) return 0;
+      screen.Draw(text);
+    }
+  } catch (const EndSignal& e) {
+    return 128 + e.signal;
+  }
 }
 
 }  // namespace velgra::window

@@ -22,4 +22,7 @@ std::string NoDisplayReason();
 // click into the window.
 int RunInWindow(const Options& options, const std::function<int(Machine&)>& program);
 
+// `velgra --window --key-test`: each key as the window decodes it; Esc three times leaves.
+int RunKeyTestInWindow();
+
 }  // namespace velgra::window

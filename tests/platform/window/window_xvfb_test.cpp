@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/headless/headless.h"
+#include "platform/terminal/key_test_screen.h"
 #include "platform/graphics_screen.h"
 #include "platform/window/key_map.h"
 #include "platform/window/square_wave.h"
@@ -219,6 +221,35 @@ TEST_F(WindowOnXvfb, F8RunsTheShellInTheTerminalEmulator) {
   EXPECT_EQ(Slurp(dir_ + "/ran"), "-e /bin/sh\n");
   const int bad = Mismatches(menuWant, 19, 50);
   EXPECT_TRUE(bad == 0 || bad == 1) << "the menu is not back after the shell: " << bad;
+}
+
+// The key test in the window logs the keys as the terminal's key test screen does, and three
+// Esc leave it.
+TEST_F(WindowOnXvfb, KeyTestShowsTheDecodedKeys) {
+  terminal::KeyTestScreen screen("in a window (SDL2)");
+  for (Key k : {Key::Ext(scan::F1), Key::Ext(scan::AltFn(2)), Key::Char('8'),
+                Key::Ext(scan::CtrlFn(7)), Key::Ext(scan::AltM), Key::Char('x')}) {
+    terminal::InputEvent e;
+    e.key = k;
+    screen.Take(e);
+  }
+  TextScreen text;
+  screen.Draw(text);
+  int badLines = 0;
+  Image want = RenderText(headless::TextSnapshot(text), headless::AttrSnapshot(text), &badLines);
+  ASSERT_EQ(badLines, 0);
+  Start("--window --key-test");
+  Sh(X("xdotool search --sync --name '^VELGRA' key F1 alt+F2 shift+Up ctrl+F7 alt+m x"));
+  const int bad = Mismatches(want, 19, 50);
+  EXPECT_TRUE(bad == 0 || bad == 1) << bad << " cells of the key test differ";
+  Sh(X("xdotool search --name '^VELGRA' key Escape Escape Escape"));
+  const pid_t pid = std::stoi(Slurp(dir_ + "/velgra.pid"));
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    usleep(100000);
+    ended = kill(pid, 0) != 0;
+  }
+  EXPECT_TRUE(ended) << "three Esc did not leave the key test";
 }
 
 // SDL's disk driver writes what the speaker would play: the site's title tune, sample for sample,
