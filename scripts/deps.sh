@@ -7,6 +7,7 @@ packages=(
   libncurses-dev libfreetype-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-terminus tmux groff-base
+  libsdl2-dev xvfb xdotool x11-apps
   libcairo2-dev ghostscript netpbm hp2xx
 )
 missing=()

@@ -13,6 +13,9 @@
 #include "base/runtime_error.h"
 #include "platform/headless/headless.h"
 #include "platform/terminal/terminal.h"
+#ifdef VELGRA_HAVE_WINDOW
+#include "platform/window/window.h"
+#endif
 #include "shell/figure.h"
 #include "shell/program.h"
 
@@ -27,6 +30,8 @@ constexpr const char* kUsage =
     "  --snap DIR       where a key script writes its snapshots (default: current directory)\n"
     "  --graph MODE     graph screen in the terminal: auto, braille, quadrant, sixel, kitty\n"
     "  --key-test       show each key as VELGRA decodes it\n"
+    "  --window         run in a window of its own (Ctrl+Alt releases the keyboard grab)\n"
+    "  --quiet          no sound in the window\n"
     "  --output OUT     write the graph file's plot to OUT and exit (see figures, below)\n"
     "  --help           this text\n"
     "  --version        the version\n";
@@ -35,6 +40,7 @@ struct Options {
   std::vector<std::string> words;
   std::string keys, snap = ".", graph = "auto";
   bool keyTest = false;
+  bool window = false, quiet = false;
 };
 
 int Usage(const std::string& message) {
@@ -98,6 +104,10 @@ int main(int argc, char** argv) {
       if (!value(opt.graph)) return Usage("--graph needs a mode");
     } else if (a == "--key-test") {
       opt.keyTest = true;
+    } else if (a == "--window") {
+      opt.window = true;
+    } else if (a == "--quiet") {
+      opt.quiet = true;
     } else if (a == "--help" || a == "-h") {
       Help();
       return 0;
@@ -135,6 +145,21 @@ int main(int argc, char** argv) {
       return velgra::headless::RunScript(std::move(tokens), opt.snap, program);
     }
 
+    if (opt.window) {
+#ifdef VELGRA_HAVE_WINDOW
+      if (std::string why = velgra::window::NoDisplayReason(); !why.empty()) {
+        std::cerr << "velgra: " << why << "\n";
+        return 1;
+      }
+      if (opt.keyTest) return velgra::window::RunKeyTestInWindow();
+      velgra::window::Options windowOptions;
+      windowOptions.quiet = opt.quiet;
+      return velgra::window::RunInWindow(windowOptions, program);
+#else
+      std::cerr << "velgra: --window is not built in (it needs SDL2 when VELGRA is built)\n";
+      return 1;
+#endif
+    }
     auto view = velgra::terminal::ParseGraphView(opt.graph);
     if (!view) return Usage("unknown graph mode " + opt.graph);
     velgra::terminal::Options termOptions;
