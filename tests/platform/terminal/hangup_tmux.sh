@@ -43,8 +43,7 @@ start() {  # the number of the run
   fi
   # The title passes by itself; the file named on the command line is drawn, a key leaves it.
   check "the graph of the command line's file" '⣿'
-  tm send-keys Enter
-  check "the options menu" 'OPTIONS MENU'
+  press_until "the options menu" Enter 'OPTIONS MENU'
 }
 
 # Unsaved: the settings accepted again with F1 (the graph is drawn; a key returns to the menu).

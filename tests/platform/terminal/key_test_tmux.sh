@@ -99,8 +99,7 @@ tm set -s escape-time 10 >/dev/null
 if ! wait_for 'A Program for Scientific Plots'; then
   fail "the title screen did not appear"
 else
-  tm send-keys Enter
-  check "the options menu" 'OPTIONS MENU'
+  press_until "the options menu" Enter 'OPTIONS MENU'
   tm send-keys F10
   check "quitting with F10" '^velgra ended: 0$'
   if ! screen | grep -B1 '^velgra ended' | head -1 | grep -q '^Goodbye from VELGRA$'; then

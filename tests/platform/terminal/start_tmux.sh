@@ -43,8 +43,7 @@ start() {  # columns rows environment settings...
 
 to_menu() {  # from the title screen to the options menu
   check "the title screen" 'A Program for Scientific Plots'
-  tm send-keys Enter
-  check "the options menu" 'OPTIONS MENU'
+  press_until "the options menu" Enter 'OPTIONS MENU'
 }
 
 # The column where the line with $1 starts.

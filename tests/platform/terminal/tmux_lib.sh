@@ -33,3 +33,20 @@ wait_for() {
 check() {  # description, pattern
   if ! wait_for "$2"; then fail "$1: no line matching '$2'"; fi
 }
+
+# Presses a key until a line matches the pattern: a key typed while the program still asks the
+# terminal what it can show may be lost. Up to five presses, two seconds apart.
+press_until() {  # description, key, pattern
+  n=0
+  while [ $n -lt 5 ]; do
+    tm send-keys "$2"
+    j=0
+    while [ $j -lt 20 ]; do
+      if screen | grep -Eq -- "$3"; then return 0; fi
+      sleep 0.1
+      j=$((j + 1))
+    done
+    n=$((n + 1))
+  done
+  fail "$1: no line matching '$3'"
+}
