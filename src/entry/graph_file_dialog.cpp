@@ -33,8 +33,8 @@ void BlankMessageRow(Dialog& d) {
   d.t.PrintAt(12, 13, std::string(65, ' '));
 }
 
-// The file specification, or nothing after F10.
-std::optional<std::string> AskSpecification(Dialog& d, const std::string& proposal, bool retrieve) {
+// The file name typed, or nothing after F10.
+std::optional<std::string> AskFileName(Dialog& d, const std::string& proposal, bool retrieve) {
   TextScreen& t = d.t;
   t.SetColour(d.c.prompt, 0);
   t.Clear();
@@ -153,7 +153,7 @@ bool SaveOrRetrieve(TextScreen& screen, Keyboard& keyboard, const ColourRoles& c
   Dialog d{screen, keyboard, colours, os};
   if (!(retrieve && commandFileGiven)) {
     const std::string proposal = file.spec.empty() ? std::string() : ProposedSpec(file, retrieve);
-    const std::optional<std::string> typed = AskSpecification(d, proposal, retrieve);
+    const std::optional<std::string> typed = AskFileName(d, proposal, retrieve);
     if (!typed) return true;
     file = SplitGraphFileName(*typed);
   }
