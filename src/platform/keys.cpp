@@ -16,6 +16,27 @@ int AltLetter(char letter) {
   return kAltLetters[letter - 'a'];
 }
 
+int AltOfPrintable(int c) {
+  if (c < 0 || c >= 128) return 0;
+  if (int s = AltLetter(static_cast<char>(c))) return s;
+  if (c >= '1' && c <= '9') return AltFn(c - '0');
+  switch (c) {
+    case '0': return AltFn(10);
+    case '-': return AltMinus;
+    case '=': return AltEquals;
+    case '[': return AltLeftBracket;
+    case ']': return AltRightBracket;
+    case ';': return AltSemicolon;
+    case '\'': return AltQuote;
+    case '`': return AltGrave;
+    case '\\': return AltBackslash;
+    case ',': return AltComma;
+    case '.': return AltPeriod;
+    case '/': return AltSlash;
+    default: return 0;
+  }
+}
+
 char LetterOfAlt(int scanCode) {
   for (int i = 0; i < 26; ++i)
     if (kAltLetters[i] == scanCode) return static_cast<char>('a' + i);

@@ -39,6 +39,9 @@ constexpr int AltFn(int n) { return AltF1 + n - 1; }
 int AltLetter(char letter);
 // The letter of an Alt scan code, or 0.
 char LetterOfAlt(int scanCode);
+// Scan code of Alt + a letter, a digit (Alt-1..Alt-0 as Alt-F1..Alt-F10) or the punctuation of the
+// main block, or 0.
+int AltOfPrintable(int c);
 }  // namespace scan
 
 namespace keychar {

@@ -87,21 +87,8 @@ std::optional<Key> PcKey(Base b, int fn, Mods m) {
 std::optional<Key> AltOf(const Key& k) {
   if (k.extended) return std::nullopt;
   int c = k.code;
-  if (int s = scan::AltLetter(static_cast<char>(c)); s && c < 128) return Key::Ext(s);
-  if (c >= '1' && c <= '9') return Key::Ext(scan::AltFn(c - '0'));
-  if (c == '0') return Key::Ext(scan::AltFn(10));
+  if (int s = scan::AltOfPrintable(c)) return Key::Ext(s);
   switch (c) {
-    case '-': return Key::Ext(scan::AltMinus);
-    case '=': return Key::Ext(scan::AltEquals);
-    case '[': return Key::Ext(scan::AltLeftBracket);
-    case ']': return Key::Ext(scan::AltRightBracket);
-    case ';': return Key::Ext(scan::AltSemicolon);
-    case '\'': return Key::Ext(scan::AltQuote);
-    case '`': return Key::Ext(scan::AltGrave);
-    case '\\': return Key::Ext(scan::AltBackslash);
-    case ',': return Key::Ext(scan::AltComma);
-    case '.': return Key::Ext(scan::AltPeriod);
-    case '/': return Key::Ext(scan::AltSlash);
     case keychar::Enter: return Key::Ext(AltEnter);
     case keychar::Backspace: return Key::Ext(AltBackspace);
     case keychar::Tab: return Key::Ext(AltTab);

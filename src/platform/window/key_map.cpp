@@ -36,23 +36,8 @@ bool AltHeld(std::uint16_t mod) {
 }
 
 std::optional<Key> AltOfChar(std::int32_t c) {
-  if (c >= 'a' && c <= 'z') return Key::Ext(scan::AltLetter(static_cast<char>(c)));
-  if (c >= '1' && c <= '9') return Key::Ext(scan::AltFn(c - '0'));
-  if (c == '0') return Key::Ext(scan::AltFn(10));
-  switch (c) {
-    case '-': return Key::Ext(scan::AltMinus);
-    case '=': return Key::Ext(scan::AltEquals);
-    case '[': return Key::Ext(scan::AltLeftBracket);
-    case ']': return Key::Ext(scan::AltRightBracket);
-    case ';': return Key::Ext(scan::AltSemicolon);
-    case '\'': return Key::Ext(scan::AltQuote);
-    case '`': return Key::Ext(scan::AltGrave);
-    case '\\': return Key::Ext(scan::AltBackslash);
-    case ',': return Key::Ext(scan::AltComma);
-    case '.': return Key::Ext(scan::AltPeriod);
-    case '/': return Key::Ext(scan::AltSlash);
-    default: return std::nullopt;
-  }
+  if (int s = scan::AltOfPrintable(c)) return Key::Ext(s);
+  return std::nullopt;
 }
 
 }  // namespace
