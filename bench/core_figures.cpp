@@ -3,18 +3,14 @@
 // files per second. HP-GL is velgra alone; EPS and PS add one printgl run per figure (a trimmed
 // EPS is printgl --trim, which measures the drawing itself where F9 runs printgl twice).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "velgra_process.h"
 
 namespace {
 
@@ -34,29 +30,18 @@ void BM_HundredGraphFiles(benchmark::State& state, const char* format) {
   for (const char* a : {"--output", "", "--format", ""}) args.push_back(a);
   args[args.size() - 3] = dir + "/out/";
   args.back() = format;
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t io;
-  posix_spawn_file_actions_init(&io);
-  posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-
+  velgra::bench::VelgraProcess velgra(args);
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) != 0) {
+    const int status = velgra.Run();
+    if (status < 0) {
       state.SkipWithError("velgra could not be started");
       break;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (status != 0) {
       state.SkipWithError("velgra did not write every figure");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&io);
   state.SetItemsProcessed(state.iterations() * 100);
   std::size_t figures = 0;
   for (const auto& entry : fs::directory_iterator(dir + "/out")) figures += entry.is_regular_file();

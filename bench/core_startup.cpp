@@ -2,18 +2,14 @@
 // for the title, ending at the menu when the keys run out (exit status 3). Target: under 10 ms
 // a run.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "velgra_process.h"
 
 namespace {
 
@@ -24,29 +20,18 @@ void BM_StartUpToOptionsMenu(benchmark::State& state) {
   std::ofstream(script) << "Enter\n";
 
   std::vector<std::string> args = {VELGRA_BINARY, "--keys", script, "--snap", dir};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t io;
-  posix_spawn_file_actions_init(&io);
-  posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-
+  velgra::bench::VelgraProcess velgra(args);
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) != 0) {
+    const int status = velgra.Run();
+    if (status < 0) {
       state.SkipWithError("velgra could not be started");
       break;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 3) {
+    if (status != 3) {
       state.SkipWithError("velgra did not stop at the options menu");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&io);
 
   // The run ends with the menu on the screen.
   std::ifstream end(dir + "/end.txt");
