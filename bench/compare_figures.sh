@@ -25,51 +25,17 @@ SRC=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "$BUILD" && pwd)
 VELGRA=$BUILD/velgra
 
+NAME=compare_figures
+. "$SRC/bench/compare_lib.sh"
 # --- the peers (benchmark-only packages, not needed by the tests) ---------------------------------
-missing=()
-for tool in hyperfine:hyperfine gnuplot:gnuplot-nox; do
-  command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "compare_figures: missing ${missing[*]}; run as root or: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing ${missing[*]} ..."
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+need hyperfine:hyperfine gnuplot:gnuplot-nox
 gnuplot -e "set terminal pdfcairo" 2>/dev/null ||
   { echo "compare_figures: this gnuplot has no pdfcairo terminal" >&2; exit 1; }
 
-WORK=$(mktemp -d /tmp/velgra-figures-XXXXXX)
-if [[ ${KEEP:-0} == 1 ]]; then
-  echo "Work directory: $WORK"
-else
-  trap 'rm -rf "$WORK"' EXIT
-fi
-cd "$WORK"
-
-fail() {
-  echo "compare_figures: $*" >&2
-  echo "  (work directory kept: $WORK)" >&2
-  trap - EXIT
-  exit 1
-}
+work_dir velgra-figures
 
 # --- data (the generator of compare_peers.sh) -----------------------------------------------------
-# Park-Miller generator in awk: exact in doubles, so mawk and gawk write the same files.
-cat >gen.awk <<'EOF'
-BEGIN {
-  s = 12345
-  for (i = 0; i < n; i++) {
-    x = 10 * i / (n - 1)
-    s = (16807 * s) % 2147483647
-    y = 0.04 * (x - 5) ^ 3 + 2 * sin(2 * x) + s / 2147483647 - 0.5
-    printf "%.6f %.6f\n", x, y
-  }
-}
-EOF
+write_generator
 awk -v n=16000 -f gen.awk >d16000.dat
 
 # The graph file, saved by a key session: x 0..10 step 2, y -10..10 step 5; the data set with

@@ -33,51 +33,14 @@ BUILD=$(cd "$BUILD" && pwd)
 VELGRA=$BUILD/velgra
 PRINTGL=$BUILD/printgl
 
+NAME=compare_peers
+. "$(dirname "$0")/compare_lib.sh"
 # --- the peers (benchmark-only packages, not needed by the tests) ---------------------------------
-missing=()
-for tool in hyperfine:hyperfine gnuplot:gnuplot-nox graph:plotutils gracebat:grace hp2xx:hp2xx \
-  /usr/bin/time:time; do
-  command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "compare_peers: missing ${missing[*]}; run as root or: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing ${missing[*]} ..."
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-WORK=$(mktemp -d /tmp/velgra-compare-XXXXXX)
-if [[ ${KEEP:-0} == 1 ]]; then
-  echo "Work directory: $WORK"
-else
-  trap 'rm -rf "$WORK"' EXIT
-fi
-cd "$WORK"
-
-fail() {
-  echo "compare_peers: $*" >&2
-  echo "  (work directory kept: $WORK)" >&2
-  trap - EXIT
-  exit 1
-}
+need hyperfine:hyperfine gnuplot:gnuplot-nox graph:plotutils gracebat:grace hp2xx:hp2xx /usr/bin/time:time
+work_dir velgra-compare
 
 # --- data -----------------------------------------------------------------------------------------
-# Park-Miller generator in awk: exact in doubles, so mawk and gawk write the same files.
-cat >gen.awk <<'EOF'
-BEGIN {
-  s = 12345
-  for (i = 0; i < n; i++) {
-    x = 10 * i / (n - 1)
-    s = (16807 * s) % 2147483647
-    y = 0.04 * (x - 5) ^ 3 + 2 * sin(2 * x) + s / 2147483647 - 0.5
-    if (hpgl) printf "PA %.3f %.3f PD;%s\n", 1500 * x, 1500 * y, eol
-    else printf "%.6f %.6f\n", x, y
-  }
-}
-EOF
+write_generator
 for n in 1000 16000; do awk -v n=$n -f gen.awk >d$n.dat; done
 
 # --- key scripts ------------------------------------------------------------------------------------

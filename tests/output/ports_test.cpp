@@ -82,6 +82,19 @@ struct Pty {
   }
 };
 
+// A line set of n points, x and y from the index, as a data file would give it.
+template <class X, class Y>
+void AddLineSet(Graph& graph, int n, X x, Y y) {
+  DataSet& d = graph.NewDataSetRecord();
+  d.pen = 1, d.lineCode = 7, d.curveCode = 0, d.structureText = "1,2";
+  const int first = graph.NextPointIndex();
+  for (int i = 0; i < n; ++i) {
+    graph.points.X[first + i] = x(i);
+    graph.points.Y[first + i] = y(i);
+  }
+  graph.CommitDataSet(n);
+}
+
 using PlotterPort = OutputRig;
 
 TEST_F(PlotterPort, PseudoTerminalReceivesTheWholePlot) {
@@ -89,14 +102,8 @@ TEST_F(PlotterPort, PseudoTerminalReceivesTheWholePlot) {
   ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
   os.env["VELGRA_COM1"] = pty.path;
   // Enough points to pass through the terminal's buffers several times.
-  DataSet& d = graph.NewDataSetRecord();
-  d.pen = 1, d.lineCode = 7, d.curveCode = 0, d.structureText = "1,2";
-  const int first = graph.NextPointIndex();
-  for (int i = 0; i < 3000; ++i) {
-    graph.points.X[first + i] = 10.0f * static_cast<float>(i) / 3000;
-    graph.points.Y[first + i] = 5 + 4.5f * std::sin(static_cast<float>(i) / 100);
-  }
-  graph.CommitDataSet(3000);
+  AddLineSet(graph, 3000, [](int i) { return 10.0f * static_cast<float>(i) / 3000; },
+             [](int i) { return 5 + 4.5f * std::sin(static_cast<float>(i) / 100); });
   ChoosePlotterOnCom1(keyboard);
 
   std::string received;
@@ -123,14 +130,8 @@ TEST_F(PlotterPort, PseudoTerminalTakesPlotAfterPlot) {
   Pty pty;
   ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
   os.env["VELGRA_COM1"] = pty.path;
-  DataSet& d = graph.NewDataSetRecord();
-  d.pen = 1, d.lineCode = 7, d.curveCode = 0, d.structureText = "1,2";
-  const int first = graph.NextPointIndex();
-  for (int i = 0; i < 20; ++i) {
-    graph.points.X[first + i] = static_cast<float>(i) / 2;
-    graph.points.Y[first + i] = static_cast<float>(i % 5);
-  }
-  graph.CommitDataSet(20);
+  AddLineSet(graph, 20, [](int i) { return static_cast<float>(i) / 2; },
+             [](int i) { return static_cast<float>(i % 5); });
   for (int plot = 1; plot <= 3; ++plot) {
     SCOPED_TRACE("plot " + std::to_string(plot));
     ChoosePlotterOnCom1(keyboard);
@@ -209,14 +210,8 @@ TEST_F(PlotterPort, PlotterThatTakesNothingIsReportedAndTheProgramGoesOn) {
   ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
   os.env["VELGRA_COM1"] = pty.path;
   session.portTimeoutMs = 300;
-  DataSet& d = graph.NewDataSetRecord();
-  d.pen = 1, d.lineCode = 7, d.curveCode = 0, d.structureText = "1,2";
-  const int first = graph.NextPointIndex();
-  for (int i = 0; i < 4900; ++i) {
-    graph.points.X[first + i] = 10.0f * static_cast<float>(i) / 4900;
-    graph.points.Y[first + i] = 3.3333f + static_cast<float>(i % 7);
-  }
-  graph.CommitDataSet(4900);
+  AddLineSet(graph, 4900, [](int i) { return 10.0f * static_cast<float>(i) / 4900; },
+             [](int i) { return 3.3333f + static_cast<float>(i % 7); });
   ChoosePlotterOnCom1(keyboard);
   keyboard.Type("k");  // after the message
 
@@ -237,14 +232,8 @@ TEST_F(PlotterPort, FunctionKeyWhileNobodyReadsAbandonsThePlot) {
   Pty pty;
   ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
   os.env["VELGRA_COM1"] = pty.path;
-  DataSet& d = graph.NewDataSetRecord();
-  d.pen = 1, d.lineCode = 7, d.curveCode = 0, d.structureText = "1,2";
-  const int first = graph.NextPointIndex();
-  for (int i = 0; i < 4900; ++i) {
-    graph.points.X[first + i] = 10.0f * static_cast<float>(i) / 4900;
-    graph.points.Y[first + i] = 3.3333f + static_cast<float>(i % 7);
-  }
-  graph.CommitDataSet(4900);
+  AddLineSet(graph, 4900, [](int i) { return 10.0f * static_cast<float>(i) / 4900; },
+             [](int i) { return 3.3333f + static_cast<float>(i % 7); });
   ChoosePlotterOnCom1(keyboard);
   // Far more polls than the plot's checkpoints: the key comes in the write's waits.
   keyboard.polls = 0;
