@@ -9,21 +9,10 @@
 #include "options.h"
 #include "pcx_writer.h"
 #include "plotter.h"
+#include "printgl.h"
 #include "report.h"
 
 using namespace printgl;
-
-namespace {
-
-// The pens the plot used, as printgl picks the PCX palette.
-std::vector<Rgb> PenColours(const Options& o, const Drawing& d) {
-  std::vector<Rgb> colours;
-  for (int p = 1; p <= 8; ++p)
-    if (d.pensUsed[static_cast<std::size_t>(p)]) colours.push_back(PenColour(o, p));
-  return colours;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static std::FILE* sink = std::fopen("/dev/null", "w");

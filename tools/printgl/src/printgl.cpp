@@ -73,14 +73,14 @@ bool WriteOutput(const std::string& path, const std::function<bool(std::FILE*)>&
   return ok;
 }
 
+}  // namespace
+
 std::vector<Rgb> PenColours(const Options& o, const Drawing& d) {
   std::vector<Rgb> colours;
   for (int p = 1; p <= 8; ++p)
     if (d.pensUsed[static_cast<std::size_t>(p)]) colours.push_back(PenColour(o, p));
   return colours;
 }
-
-}  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
   // Non-blocking, so that a FIFO at the name cannot hold the open; the type is checked next.

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
+#include "plotter.h"
+
 namespace printgl {
 
 enum ExitStatus { ExitDone = 0, ExitUsage = 1, ExitPlotFile = 2, ExitOutput = 3 };
@@ -11,6 +14,9 @@ enum ExitStatus { ExitDone = 0, ExitUsage = 1, ExitPlotFile = 2, ExitOutput = 3 
 // Runs printgl with its arguments (without the program name); the report and the usage text go
 // to `out`, errors and warnings to `err`.
 int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+// The colours of the pens the plot used, in pen order: the palette of a PCX.
+std::vector<Rgb> PenColours(const Options& o, const Drawing& d);
 
 // The whole file; false with `why` set when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);
