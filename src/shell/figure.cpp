@@ -1,4 +1,5 @@
 #include "shell/figure.h"
+#include "shell/program.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,14 +80,6 @@ std::optional<std::string> SettingsError(const Graph& graph) {
   line.erase(0, line.find_first_not_of(' '));
   if (line.starts_with("ERROR:")) line.erase(0, line.find_first_not_of(' ', 6));
   return line;
-}
-
-std::string PenWidthOptionIn(Os& os, const std::string& programDir) {
-  // As the program reads it at start-up: the first line of the file, when there is one.
-  const std::string path = os.UserFile(programDir, "VELGRAWD.PEN");
-  if (!os.FileExists(path)) return "/WABCDEFGH";
-  auto file = os.OpenRead(path);
-  return file->AtEnd() ? "/WABCDEFGH" : file->ReadLine();
 }
 
 struct Failure {

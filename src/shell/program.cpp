@@ -81,14 +81,7 @@ void TitleWait(Program& p) {
   (void)p.machine.keyboard.WaitUntil(deadline);
 }
 
-void ReadPenWidthFile(Program& p) {
-  const std::string path = p.machine.os.UserFile(p.ProgramDir, "VELGRAWD.PEN");
-  p.PenWidthOption = "/WABCDEFGH";
-  if (!p.machine.os.FileExists(path)) return;
-  auto file = p.machine.os.OpenRead(path);
-  // An empty file keeps the default instead of failing on a read past its end.
-  if (!file->AtEnd()) p.PenWidthOption = file->ReadLine();
-}
+void ReadPenWidthFile(Program& p) { p.PenWidthOption = PenWidthOptionIn(p.machine.os, p.ProgramDir); }
 
 // The part of the start-up that the error trap already covers.
 void FinishStartUp(Program& p) {
@@ -473,6 +466,14 @@ void ToggleColour(Program& p) {
 void ChangeAdapter(Program& p) {
   p.display.adapterCode = p.display.adapterCode % 4 + 1;
   if (p.display.keepGraphImage) AllocateGraphImages(p);
+}
+
+std::string PenWidthOptionIn(Os& os, const std::string& programDir) {
+  const std::string path = os.UserFile(programDir, "VELGRAWD.PEN");
+  if (!os.FileExists(path)) return "/WABCDEFGH";
+  auto file = os.OpenRead(path);
+  // An empty file keeps the default instead of failing on a read past its end.
+  return file->AtEnd() ? "/WABCDEFGH" : file->ReadLine();
 }
 
 }  // namespace velgra

@@ -124,6 +124,9 @@ void ChangeAdapter(Program& p);             // 16
 void ClearText(Program& p);
 // Waits for one key.
 void WaitKey(Program& p);
+// The pen-width switch for printgl: the first line of VELGRAWD.PEN (the user's copy first), or
+// "/WABCDEFGH" when there is none.
+std::string PenWidthOptionIn(Os& os, const std::string& programDir);
 // True when the graph is saved, or the user answers Y to the unsaved-graph warning and question.
 bool MayDiscardGraph(Program& p, std::string_view question);
 
