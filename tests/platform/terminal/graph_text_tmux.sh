@@ -21,7 +21,7 @@ for setting in "braille 80 25" "quadrant 80 25" "braille 120 40" "quadrant 120 4
   cleanup
   server="velgra-graphtext-$$-$run"
   what="$1 at $2x$3"
-  tm new-session -d -x "$2" -y "$3" -c "$source" sh -c \
+  new_session -d -x "$2" -y "$3" -c "$source" sh -c \
     '"$1" --graph "$2" examples/polyfit.grf; sleep 60' sh "$velgra" "$1" ||
     { echo "FAIL: cannot start tmux"; exit 1; }
   tm set -s escape-time 10 >/dev/null

@@ -33,7 +33,7 @@ SCRIPT
 start() {  # the number of the run
   server="velgra-hangup-$$-$1"
   rm -f "$work/pid" "$work/err"
-  tm new-session -d -x 100 -y 30 sh "$work/run.sh" "$work" "$velgra" ||
+  new_session -d -x 100 -y 30 sh "$work/run.sh" "$work" "$velgra" ||
     { echo "FAIL: cannot start tmux"; exit 1; }
   tm set -s escape-time 10 >/dev/null
   if ! wait_for 'A Program for Scientific Plots'; then

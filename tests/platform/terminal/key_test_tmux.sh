@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-tm new-session -d -x 100 -y 30 sh -c \
+new_session -d -x 100 -y 30 sh -c \
   '"$1" --key-test; echo "key test ended: $?"; stty -a > "$2/stty"; sleep 60' sh "$velgra" "$work" ||
   { echo "FAIL: cannot start tmux"; exit 1; }
 tm set -s escape-time 10 >/dev/null
@@ -93,7 +93,7 @@ fi
 # stop may still hold the old socket.
 tm kill-server >/dev/null 2>&1
 server="$server-program"
-tm new-session -d -x 100 -y 30 sh -c '"$1"; echo "velgra ended: $?"; sleep 60' sh "$velgra" ||
+new_session -d -x 100 -y 30 sh -c '"$1"; echo "velgra ended: $?"; sleep 60' sh "$velgra" ||
   { echo "FAIL: cannot start tmux for the program"; exit 1; }
 tm set -s escape-time 10 >/dev/null
 if ! wait_for 'A Program for Scientific Plots'; then

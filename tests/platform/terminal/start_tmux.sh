@@ -10,7 +10,8 @@ velgra=${1:?usage: start_tmux.sh PATH_TO_VELGRA}
 velgra=$(cd "$(dirname "$velgra")" && pwd)/$(basename "$velgra")
 
 work=$(mktemp -d)
-server="velgra-start-$$"
+server="velgra-start-$$-0"
+run=0
 SHOW_SCREEN_ON_FAIL=1
 . "$(dirname "$0")/tmux_lib.sh"
 cleanup() {
@@ -30,13 +31,16 @@ echo "velgra ended: $?"
 sleep 60
 SCRIPT
 
+# Each start gets its own socket: a new server on the socket of one still exiting dies at once.
 start() {  # columns rows environment settings...
   tm kill-server >/dev/null 2>&1
+  run=$((run + 1))
+  server="velgra-start-$$-$run"
   cols=$1
   rows=$2
   shift 2
   rm -f "$work/pid" "$work/err"
-  tm new-session -d -x "$cols" -y "$rows" sh "$work/run.sh" "$work" "$velgra" "$@" ||
+  new_session -d -x "$cols" -y "$rows" sh "$work/run.sh" "$work" "$velgra" "$@" ||
     { echo "FAIL: cannot start tmux"; exit 1; }
   tm set -s escape-time 10 >/dev/null
 }

@@ -8,6 +8,18 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+
+# tm new-session with its arguments, tried three times: a tmux server now and then dies as it
+# starts ("server exited unexpectedly") when several start on a busy machine.
+new_session() {
+  tries=0
+  while ! tm new-session "$@"; do
+    tries=$((tries + 1))
+    [ $tries -lt 3 ] || return 1
+    tm kill-server >/dev/null 2>&1
+    sleep 0.5
+  done
+}
 screen() { tm capture-pane -p; }
 
 failures=0
