@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +55,49 @@ class Surface {
 // last. Without antialiasing only the pen colours themselves appear.
 Surface RenderImage(const Drawing& d, const Layout& l, const Options& o, int width, int height,
                     cairo_format_t format, bool antialias);
+
+// The ink of a bitmap, taken stroke by stroke as the plot is run and kept as cairo would hold
+// its path (thinned as RenderImage thins it), so that the bitmap can be drawn a band of rows at a
+// time without the drawing's points or the whole image in memory.
+class InkRecording : public InkSink {
+ public:
+  InkRecording(const Layout& l, const Options& o, int width, int height);
+  ~InkRecording() override;
+  void BeginStroke(const Stroke& s, float x, float y) override;
+  void AddPoint(float x, float y) override;
+  void Finish();  // after the last stroke
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::size_t size() const { return ops_.size(); }  // steps of the path kept
+  // Draws rows top .. top + rows - 1 of the bitmap on `cr`, an image of those rows.
+  void Replay(cairo_t* cr, int top, int rows, bool inkOnly) const;
+
+ private:
+  struct Op {
+    enum Kind : std::uint8_t { Pen, Dash, Move, Line, Stroke } kind;
+    std::int32_t x, y;  // Move, Line: cairo's fixed point; Pen: the pen; Dash: the pattern
+  };
+  struct Pattern {
+    double parts[6];
+    int count;
+    double offset;
+  };
+  struct Canvas;
+  struct Drawer;
+  const Options& o_;
+  int width_, height_;
+  double scale_ = 1;
+  std::vector<Op> ops_;
+  std::vector<Pattern> patterns_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<Drawer> drawer_;
+};
+
+// Draws the recorded ink band by band, top first, as RenderImage draws the whole (the same
+// pixels), handing each band's image and its number of rows to `band`; false when `band` is.
+bool DrawBands(const InkRecording& ink, cairo_format_t format, bool antialias,
+               const std::function<bool(const Surface&, int first, int rows)>& band);
 
 // Pixels of an RGB24 image as 0xRRGGBB, rows from the top.
 struct Bitmap {

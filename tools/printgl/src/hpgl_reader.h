@@ -45,6 +45,8 @@ class HpglReader {
   // mark, Ctrl-Z). Device-control sequences (ESC . ...) are passed over and counted.
   bool Next(Command& command);
   int deviceControls() const { return device_controls_; }
+  // How far the reading has come in the text.
+  std::size_t position() const { return at_; }
 
   // Line and column, both from 1, of an offset in the text.
   std::pair<int, int> Position(std::size_t offset) const;

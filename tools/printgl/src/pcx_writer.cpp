@@ -55,24 +55,19 @@ std::string Header(int width, int height, int dpiX, int dpiY, int planes, const 
   return h;
 }
 
-class Sink {
- public:
-  explicit Sink(std::FILE* f) : f_(f) { data_.reserve(1 << 20); }
-  std::string& data() { return data_; }
-  void Spill() {
-    if (data_.size() >= (1 << 20)) Finish();
+// cairo keeps the first pixel of a byte in its lowest bit on this byte order; PCX in its highest.
+const std::array<std::uint8_t, 256> kReverse = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int v = 0; v < 256; ++v) {
+    int r = 0;
+    for (int b = 0; b < 8; ++b)
+      if (v & (1 << b)) r |= std::endian::native == std::endian::little ? 0x80 >> b : 1 << b;
+    t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(r);
   }
-  bool Finish() {
-    if (!data_.empty() && std::fwrite(data_.data(), 1, data_.size(), f_) != data_.size()) ok_ = false;
-    data_.clear();
-    return ok_;
-  }
+  return t;
+}();
 
- private:
-  std::FILE* f_;
-  std::string data_;
-  bool ok_ = true;
-};
+constexpr std::size_t kSpill = 1 << 16;
 
 }  // namespace
 
@@ -100,65 +95,62 @@ void EncodeRow(const std::uint8_t* row, int bytes, std::string& out) {
   }
 }
 
-bool WritePcxMonochrome(std::FILE* f, const Surface& a1, int dpiX, int dpiY) {
-  // cairo keeps the first pixel of a byte in its lowest bit on this byte order; PCX in its highest.
-  static const std::array<std::uint8_t, 256> kReverse = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int v = 0; v < 256; ++v) {
-      int r = 0;
-      for (int b = 0; b < 8; ++b)
-        if (v & (1 << b)) r |= std::endian::native == std::endian::little ? 0x80 >> b : 1 << b;
-      t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(r);
-    }
-    return t;
-  }();
-  const int width = a1.width(), height = a1.height(), bytes = BytesPerLine(width);
-  Sink out(f);
-  out.data() = Header(width, height, dpiX, dpiY, 1, {{0, 0, 0}, {255, 255, 255}});
-  std::vector<std::uint8_t> line(static_cast<std::size_t>(bytes), 0xFF);
-  const int full = width / 8, rest = width % 8;
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* row = a1.row(y);
-    for (int i = 0; i < full; ++i) line[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(~kReverse[row[i]]);
-    if (rest > 0)  // bits past the right edge stay paper
-      line[static_cast<std::size_t>(full)] =
-          static_cast<std::uint8_t>(~kReverse[row[full] & ((1u << rest) - 1)]);
-    EncodeRow(line.data(), bytes, out.data());
-    out.Spill();
-  }
-  return out.Finish();
+PcxWriter::PcxWriter(std::FILE* out, int width, int height, int dpiX, int dpiY, std::vector<Rgb> palette)
+    : f_(out), width_(width), bytes_(BytesPerLine(width)), palette_(std::move(palette)) {
+  const bool mono = palette_.empty();
+  data_ = mono ? Header(width, height, dpiX, dpiY, 1, {{0, 0, 0}, {255, 255, 255}})
+               : Header(width, height, dpiX, dpiY, 4, palette_);
+  for (Rgb c : palette_) packed_.push_back(Packed(c));
+  if (!mono) lastColour_ = packed_[0];
+  for (auto& p : planes_) p.resize(static_cast<std::size_t>(bytes_), mono ? 0xFF : 0);
 }
 
-bool WritePcxColour(std::FILE* f, const Surface& rgb, const std::vector<Rgb>& palette, int dpiX, int dpiY) {
-  const int width = rgb.width(), height = rgb.height(), bytes = BytesPerLine(width);
-  Sink out(f);
-  out.data() = Header(width, height, dpiX, dpiY, 4, palette);
-  std::vector<std::uint32_t> packed;
-  for (Rgb c : palette) packed.push_back(Packed(c));
-  std::array<std::vector<std::uint8_t>, 4> planes;
-  for (auto& p : planes) p.resize(static_cast<std::size_t>(bytes));
-  std::uint32_t lastColour = packed[0];
-  unsigned lastIndex = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.row(y));
-    for (auto& p : planes) std::fill(p.begin(), p.end(), 0);
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t v = row[x] & 0xFFFFFFu;
-      if (v != lastColour) {
-        const auto at = std::find(packed.begin(), packed.end(), v);
-        lastIndex = static_cast<unsigned>(at != packed.end() ? at - packed.begin() : Nearest(v, palette));
-        lastColour = v;
-      }
-      if (lastIndex == 0) continue;
-      const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-      const std::size_t at = static_cast<std::size_t>(x >> 3);
-      for (int p = 0; p < 4; ++p)
-        if (lastIndex & (1u << p)) planes[static_cast<std::size_t>(p)][at] |= bit;
-    }
-    for (const auto& p : planes) EncodeRow(p.data(), bytes, out.data());
-    out.Spill();
-  }
-  return out.Finish();
+void PcxWriter::MonochromeRow(const unsigned char* row) {
+  std::vector<std::uint8_t>& line = planes_[0];
+  const int full = width_ / 8, rest = width_ % 8;
+  for (int i = 0; i < full; ++i) line[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(~kReverse[row[i]]);
+  if (rest > 0)  // bits past the right edge stay paper
+    line[static_cast<std::size_t>(full)] = static_cast<std::uint8_t>(~kReverse[row[full] & ((1u << rest) - 1)]);
+  EncodeRow(line.data(), bytes_, data_);
 }
+
+void PcxWriter::ColourRow(const std::uint32_t* row) {
+  for (auto& p : planes_) std::fill(p.begin(), p.end(), 0);
+  for (int x = 0; x < width_; ++x) {
+    const std::uint32_t v = row[x] & 0xFFFFFFu;
+    if (v != lastColour_) {
+      const auto at = std::find(packed_.begin(), packed_.end(), v);
+      lastIndex_ = static_cast<unsigned>(at != packed_.end() ? at - packed_.begin() : Nearest(v, palette_));
+      lastColour_ = v;
+    }
+    if (lastIndex_ == 0) continue;
+    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
+    const std::size_t at = static_cast<std::size_t>(x >> 3);
+    for (int p = 0; p < 4; ++p)
+      if (lastIndex_ & (1u << p)) planes_[p][at] |= bit;
+  }
+  for (const auto& p : planes_) EncodeRow(p.data(), bytes_, data_);
+}
+
+bool PcxWriter::Spill(bool all) {
+  if (!all && data_.size() < kSpill) return ok_;
+  if (!data_.empty() && std::fwrite(data_.data(), 1, data_.size(), f_) != data_.size()) ok_ = false;
+  data_.clear();
+  return ok_;
+}
+
+bool PcxWriter::AddRows(const Surface& band, int first, int rows) {
+  for (int y = 0; y < rows; ++y) {
+    if (palette_.empty()) {
+      MonochromeRow(band.row(first + y));
+    } else {
+      ColourRow(reinterpret_cast<const std::uint32_t*>(band.row(first + y)));
+    }
+    if (!Spill(false)) return false;
+  }
+  return true;
+}
+
+bool PcxWriter::Finish() { return Spill(true); }
 
 }  // namespace printgl

@@ -46,17 +46,34 @@ bool IsQuietCommand(const Command& c) {
 
 class Plotter {
  public:
-  explicit Plotter(HpglReader& reader) : reader_(reader) { Reset(true); }
+  explicit Plotter(HpglReader& reader, InkSink* ink = nullptr) : reader_(reader), ink_(ink) { Reset(true); }
 
-  Drawing Run(std::string_view text) {
-    out_.xy.reserve(Numbers(text));
+  Drawing Run(std::string_view text, const std::function<void(std::size_t)>& passed = {}) {
+    if (ink_ == nullptr) out_.xy.reserve(Numbers(text));
+    constexpr std::size_t kPassStep = 1 << 20;
+    std::size_t nextPass = kPassStep;
     Command c;
     while (reader_.Next(c)) {
       if (c.before == 0) ++out_.commands;
       offset_ = c.offset;
       Execute(c);
+      if (passed && reader_.position() >= nextPass) {
+        passed(reader_.position());
+        nextPass = reader_.position() + kPassStep;
+      }
     }
     EndStroke();
+    if (ink_ != nullptr) {
+      for (std::size_t pen = 1; pen < extent_.size(); ++pen) {
+        if (!out_.pensUsed[pen]) continue;
+        Stroke s;
+        s.first = static_cast<std::uint32_t>(out_.xy.size() / 2);
+        s.count = 2;
+        s.pen = static_cast<std::uint8_t>(pen);
+        out_.strokes.push_back(s);
+        out_.xy.insert(out_.xy.end(), extent_[pen].begin(), extent_[pen].end());
+      }
+    }
     out_.rotation = first_ink_rotation_ >= 0 ? first_ink_rotation_ : rotation_;
     for (const auto& [name, s] : skipped_) {
       const auto [line, column] = reader_.Position(s.first);
@@ -161,11 +178,26 @@ class Plotter {
 
   // ---- ink ----
   bool HasPen() const { return pen_ >= 1 && pen_ <= 8; }
-  void AddPoint(Vec p) {
-    if (out_.xy.size() >= 2 * kMaxPoints) throw HpglError("the plot draws more than 100 million points", offset_);
+  // The point in sheet units as stored.
+  std::array<float, 2> Stored(Vec p) {
+    if (++points_ > kMaxPoints) throw HpglError("the plot draws more than 100 million points", offset_);
     const Vec s = Sheet(p);
-    out_.xy.push_back(static_cast<float>(s.x));
-    out_.xy.push_back(static_cast<float>(s.y));
+    return {static_cast<float>(s.x), static_cast<float>(s.y)};
+  }
+  void AddPoint(Vec p) {
+    const auto [x, y] = Stored(p);
+    if (ink_ != nullptr) {
+      Extend(x, y);
+      ink_->AddPoint(x, y);
+      return;
+    }
+    out_.xy.push_back(x);
+    out_.xy.push_back(y);
+  }
+  // The corners of what the current pen drew.
+  void Extend(float x, float y) {
+    auto& e = extent_[static_cast<std::size_t>(pen_)];
+    e[0] = std::min(e[0], x), e[1] = std::min(e[1], y), e[2] = std::max(e[2], x), e[3] = std::max(e[3], y);
   }
   void BeginStroke(Vec p, std::int8_t type) {
     Stroke s;
@@ -173,9 +205,16 @@ class Plotter {
     s.pen = static_cast<std::uint8_t>(pen_);
     s.lineType = type;
     if (type != SolidLine) s.patternLength = static_cast<float>(pattern_percent_ / 100 * std::hypot(p2_.x - p1_.x, p2_.y - p1_.y));
-    out_.strokes.push_back(s);
-    AddPoint(p);
-    out_.strokes.back().count = 1;
+    if (ink_ != nullptr) {
+      const auto [x, y] = Stored(p);
+      Extend(x, y);
+      s.count = 1;
+      ink_->BeginStroke(s, x, y);
+    } else {
+      out_.strokes.push_back(s);
+      AddPoint(p);
+      out_.strokes.back().count = 1;
+    }
     open_ = true;
     last_ = p;
     out_.pensUsed[static_cast<std::size_t>(pen_)] = true;
@@ -194,7 +233,7 @@ class Plotter {
       BeginStroke(ca, type);
     }
     AddPoint(cb);
-    ++out_.strokes.back().count;
+    if (ink_ == nullptr) ++out_.strokes.back().count;
     last_ = cb;
     if (!(cb == b)) EndStroke();
   }
@@ -564,6 +603,14 @@ class Plotter {
     long count = 0;
   };
   std::map<std::string, Skip> skipped_;
+  InkSink* ink_ = nullptr;
+  std::size_t points_ = 0;
+  // Of each pen, with ink going to ink_: x0, y0, x1, y1.
+  std::array<std::array<float, 4>, 9> extent_ = [] {
+    std::array<std::array<float, 4>, 9> e{};
+    for (auto& b : e) b = {HUGE_VALF, HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+    return e;
+  }();
 };
 
 }  // namespace
@@ -572,6 +619,12 @@ Drawing RunPlot(std::string_view text) {
   HpglReader reader(text);
   Plotter plotter(reader);
   return plotter.Run(text);
+}
+
+Drawing RunPlot(std::string_view text, InkSink& ink, const std::function<void(std::size_t)>& passed) {
+  HpglReader reader(text);
+  Plotter plotter(reader, &ink);
+  return plotter.Run(text, passed);
 }
 
 }  // namespace printgl

@@ -4,7 +4,9 @@
 // inch) with the sheet lying landscape: x along its 11 inch edge, y along its 8.5 inch edge. RO
 // turns the plotter's own coordinates on that sheet, as on a real plotter.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +39,22 @@ struct Drawing {
   std::vector<std::string> warnings;  // with their line and column
 };
 
+// Takes the ink as the plot puts it down, in place of the drawing's own store: a stroke's pen and
+// line type with its first point, then each further point (sheet units, as Drawing::xy holds them).
+class InkSink {
+ public:
+  virtual ~InkSink() = default;
+  virtual void BeginStroke(const Stroke& s, float x, float y) = 0;
+  virtual void AddPoint(float x, float y) = 0;
+};
+
 // Runs the plot. Throws HpglError (hpgl_reader.h) for a damaged plot; unsupported commands and
 // doubtful values become warnings.
 Drawing RunPlot(std::string_view text);
+// The same run with the ink going to `ink`: the drawing returned holds, for each pen used, one
+// stroke of two points, the corners of all that pen drew, which is all the layout needs of it.
+// `passed`, when given, hears now and then how much of the text has been read and is not looked
+// at again (short of an error or a warning's line number).
+Drawing RunPlot(std::string_view text, InkSink& ink, const std::function<void(std::size_t)>& passed = {});
 
 }  // namespace printgl

@@ -1,6 +1,7 @@
 #include "printgl.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "options.h"
 #include "pcx_writer.h"
 #include "plotter.h"
+#include "png_writer.h"
 #include "preview.h"
 #include "report.h"
 
@@ -72,6 +74,67 @@ bool WriteOutput(const std::string& path, const std::function<bool(std::FILE*)>&
   }
   return ok;
 }
+
+// The plot file mapped into memory. Pages read through can be let go as the plot runs (they are
+// read again from the file should they be looked at), so a large plot is not held whole.
+class PlotText {
+ public:
+  PlotText() = default;
+  PlotText(const PlotText&) = delete;
+  PlotText& operator=(const PlotText&) = delete;
+  ~PlotText() {
+    if (base_ != nullptr) ::munmap(base_, size_);
+  }
+
+  bool Open(const std::string& path, std::string& why) {
+    // Non-blocking, so that a FIFO at the name cannot hold the open; the type is checked next.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    struct stat st{};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      why = "not a regular file";
+    } else if (st.st_size > kMaxPlotFile) {
+      why = "larger than 1 GiB";
+    } else if (st.st_size == 0) {
+      ok = true;
+    } else {
+      size_ = static_cast<std::size_t>(st.st_size);
+      void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p == MAP_FAILED) {
+        why = std::strerror(errno);
+        size_ = 0;
+      } else {
+        base_ = static_cast<char*>(p);
+        ::madvise(base_, size_, MADV_SEQUENTIAL);
+        ok = true;
+      }
+    }
+    ::close(fd);
+    return ok;
+  }
+  std::string_view text() const { return {base_ != nullptr ? base_ : "", size_}; }
+  // The whole pages before `offset` are not needed for now.
+  void Pass(std::size_t offset) {
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t whole = std::min(offset, size_) / page * page;
+    if (base_ != nullptr && whole > 0) ::madvise(base_, whole, MADV_DONTNEED);
+  }
+
+ private:
+  char* base_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// Ink that goes nowhere: the first of the two runs of a plot drawn as a bitmap wants only the
+// drawing's extent.
+struct NoInk : InkSink {
+  void BeginStroke(const Stroke&, float, float) override {}
+  void AddPoint(float, float) override {}
+};
 
 }  // namespace
 
@@ -135,22 +198,32 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     return ExitDone;
   }
 
-  std::string text, why;
-  if (!ReadWholeFile(o.plotFile, text, why)) {
+  std::string why;
+  PlotText plot;
+  if (!plot.Open(o.plotFile, why)) {
     std::fprintf(err, "printgl: cannot read the plot file %s: %s\n", o.plotFile.c_str(), why.c_str());
     return ExitPlotFile;
   }
+  const std::string_view text = plot.text();
+  const auto pass = [&plot](std::size_t offset) { plot.Pass(offset); };
+  // A bitmap is drawn from a second run of the plot, as the ink comes, and from the first wants
+  // only the extent: neither the points nor the whole image are held.
+  const bool bitmap = (o.format == Format::Pcx || o.format == Format::Png);
   Drawing drawing;
   try {
-    drawing = RunPlot(text);
+    if (bitmap) {
+      NoInk none;
+      drawing = RunPlot(text, none, pass);
+    } else {
+      drawing = RunPlot(text);
+    }
   } catch (const HpglError& e) {
     const auto [line, column] = HpglReader(text).Position(e.offset());
     std::fprintf(err, "printgl: %s, line %d, column %d: %s -- the plot file is damaged or is not HP-GL\n",
                  o.plotFile.c_str(), line, column, e.what());
     return ExitPlotFile;
   }
-  // The drawing holds all that is needed from here on; the text may be as large again.
-  std::string().swap(text);
+  plot.Pass(text.size());
   if (drawing.commands == 0) {
     std::fprintf(err, "printgl: %s holds no HP-GL commands\n", o.plotFile.c_str());
     return ExitPlotFile;
@@ -196,15 +269,25 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
         write = [&](std::FILE* f) {
           const std::vector<Rgb> colours = PenColours(o, drawing);
           const int dx = static_cast<int>(o.dpiX + 0.5), dy = static_cast<int>(o.dpiY + 0.5);
-          if (IsMonochrome(colours))
-            return WritePcxMonochrome(f, RenderImage(drawing, layout, o, width, height, CAIRO_FORMAT_A1, false), dx, dy);
-          return WritePcxColour(f, RenderImage(drawing, layout, o, width, height, CAIRO_FORMAT_RGB24, false),
-                                ColourPalette(colours), dx, dy);
+          const bool mono = IsMonochrome(colours);
+          InkRecording ink(layout, o, width, height);
+          RunPlot(text, ink, pass);
+          ink.Finish();
+          PcxWriter pcx(f, width, height, dx, dy, mono ? std::vector<Rgb>{} : ColourPalette(colours));
+          return DrawBands(ink, mono ? CAIRO_FORMAT_A1 : CAIRO_FORMAT_RGB24, false,
+                           [&](const Surface& band, int first, int rows) { return pcx.AddRows(band, first, rows); }) &&
+                 pcx.Finish();
         };
         break;
       case Format::Png:
         write = [&](std::FILE* f) {
-          return WritePng(f, RenderImage(drawing, layout, o, width, height, CAIRO_FORMAT_RGB24, true));
+          InkRecording ink(layout, o, width, height);
+          RunPlot(text, ink, pass);
+          ink.Finish();
+          PngWriter png(f, width, height);
+          return DrawBands(ink, CAIRO_FORMAT_RGB24, true,
+                           [&](const Surface& band, int first, int rows) { return png.AddRows(band, first, rows); }) &&
+                 png.Finish();
         };
         break;
       case Format::Svg:

@@ -14,6 +14,7 @@
 #include "eps_writer.h"
 #include "hpgl_reader.h"
 #include "layout.h"
+#include "options.h"
 #include "pcx_writer.h"
 #include "plotter.h"
 #include "preview.h"
@@ -231,6 +232,89 @@ TEST(Bitmap, ALongPolylineInPiecesLooksLikeOneStroke) {
       EXPECT_LE(short7.most, 96);
     }
   }
+}
+
+Options WithArgs(std::vector<std::string> args) {
+  args.push_back("/Pplot");
+  return ParseOptions(args);
+}
+
+// A bitmap drawn band by band from the ink as the plot runs is the image drawn whole, to the
+// pixel, and the layout from the pens' extents alone is the layout from every point.
+TEST(Bitmap, DrawnInBandsIsTheWholeImage) {
+  const std::string mixed =
+      "IN;SP 1;PA 100,100;PD;PA 9000,7000,200,6500;PU;SP 2;LT 3,2;PA 500,300;PD;PA 8000,900,700,6000;PU;"
+      "LT;SP 3;PA 4000,4000;PD;PU;PA 4100,4000;PD;PA 4100,4000;PU;SP 5;PA 2000,100;PD;PA 2000,7800;PU;"
+      "SP 4;PA 3000,2000;PD;PA 3600,2600,3000,3200;PU;";
+  struct Case {
+    const char* name;
+    std::string plot;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"whole plot", sample::WholePlot(3000), {"/FPNG100,100"}},
+      {"dashed noisy", NoisyPolyline(4000, true), {"/FPNG90,90"}},
+      {"solid noisy", NoisyPolyline(4000, false), {"/FPNG90,90"}},
+      {"pens, dots and a white pen", mixed, {"/FPNG80,80", "/CKRGWBKKK"}},
+  };
+  for (const Case& c : cases) {
+    const Options o = WithArgs(c.args);
+    const Drawing d = RunPlot(c.plot);
+    struct NoInk : InkSink {
+      void BeginStroke(const Stroke&, float, float) override {}
+      void AddPoint(float, float) override {}
+    } none;
+    const Drawing extent = RunPlot(c.plot, none);
+    EXPECT_EQ(extent.pensUsed, d.pensUsed);
+    EXPECT_EQ(extent.commands, d.commands);
+    const Layout l = MakeLayout(extent, o), full = MakeLayout(d, o);
+    ASSERT_EQ(l.hasInk, full.hasInk);
+    EXPECT_EQ(std::vector<double>({l.ink.x0, l.ink.y0, l.ink.x1, l.ink.y1}),
+              std::vector<double>({full.ink.x0, full.ink.y0, full.ink.x1, full.ink.y1}));
+    int width = 0, height = 0;
+    std::string why;
+    ASSERT_TRUE(BitmapSize(l, o, width, height, why));
+    ASSERT_GT(height, 3 * 64);  // several bands
+    InkRecording ink(l, o, width, height);
+    RunPlot(c.plot, ink);
+    ink.Finish();
+    for (const auto& [format, antialias] : {std::pair{CAIRO_FORMAT_RGB24, true}, std::pair{CAIRO_FORMAT_RGB24, false},
+                                            std::pair{CAIRO_FORMAT_A1, false}}) {
+      SCOPED_TRACE(std::string(c.name) + (format == CAIRO_FORMAT_A1 ? " A1" : " RGB24") + (antialias ? " antialiased" : ""));
+      const Surface whole = RenderImage(d, l, o, width, height, format, antialias);
+      Surface banded(cairo_image_surface_create(format, width, height));
+      int y = 0;
+      ASSERT_TRUE(DrawBands(ink, format, antialias, [&](const Surface& band, int first, int rows) {
+        for (int r = 0; r < rows; ++r, ++y)
+          std::copy_n(band.row(first + r), whole.stride(), cairo_image_surface_get_data(banded.get()) +
+                                                               static_cast<std::ptrdiff_t>(y) * banded.stride());
+        return true;
+      }));
+      cairo_surface_mark_dirty(banded.get());
+      EXPECT_EQ(y, height);
+      EXPECT_EQ(Compare(whole, banded, format).pixels, 0);
+    }
+  }
+}
+
+// A dense data set is kept as the few steps of path it draws at the bitmap's size, not as its
+// points: a million-point plot is drawn in little memory.
+TEST(Bitmap, TheInkKeptGrowsWithThePixelsNotThePoints) {
+  const Options o = WithArgs({"/FPNG100,100"});
+  std::vector<std::size_t> kept;
+  for (const int points : {20000, 80000}) {
+    const std::string plot = NoisyPolyline(points, false);
+    const Layout l = MakeLayout(RunPlot(plot), o);
+    int width = 0, height = 0;
+    std::string why;
+    ASSERT_TRUE(BitmapSize(l, o, width, height, why));
+    InkRecording ink(l, o, width, height);
+    RunPlot(plot, ink);
+    ink.Finish();
+    kept.push_back(ink.size());
+  }
+  EXPECT_LT(kept[0], 20000u / 4);
+  EXPECT_LT(kept[1], kept[0] * 3 / 2);  // four times the points, hardly more path
 }
 
 // A data set far denser than the pixels, going to and fro: drawn from the extremes of each
