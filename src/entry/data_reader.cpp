@@ -49,6 +49,29 @@ bool CheckedNumber(std::string_view token, float& value) {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The digits of [begin, end), with at most one point among them, times 10^power as the correctly
+// rounded double, when at most 15 digits and a power of ten within 22 make it one exact division
+// or multiplication, rounded once; false when from_chars must decide.
+bool QuickDouble(const char* begin, const char* end, int power, double& v) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t digits = 0;
+  int count = 0;
+  for (const char* q = begin; q != end; ++q) {
+    if (*q == '.') continue;
+    if (digits != 0 || *q != '0') ++count;  // leading zeros hold nothing
+    digits = digits * 10 + static_cast<unsigned>(*q - '0');
+    if (count > 15) return false;
+  }
+  const char* const point = std::find(begin, end, '.');
+  if (point != end) power -= static_cast<int>(end - point - 1);
+  if (power < -22 || power > 22) return false;
+  const double m = static_cast<double>(digits);
+  v = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  return true;
+}
+
 // The usual form, [sign] digits [. digits] [E [sign] digits] with a digit in the mantissa, is read
 // in place; everything else goes to CheckNumber. Both take the value as a double first and round
 // that to float, and both refuse numbers of more than 37 or less than -38 decades.
@@ -84,16 +107,20 @@ bool IsNumber(std::string_view token, float& value) {
   double v = 0;
   if (exponent) {
     double m = 0;
-    const auto [mEnd, mError] = std::from_chars(unsignedStart, mantissaEnd, m);
-    if (mError != std::errc{} || mEnd != mantissaEnd) return CheckedNumber(token, value);
+    if (!QuickDouble(unsignedStart, mantissaEnd, 0, m)) {
+      const auto [mEnd, mError] = std::from_chars(unsignedStart, mantissaEnd, m);
+      if (mError != std::errc{} || mEnd != mantissaEnd) return CheckedNumber(token, value);
+    }
     const double decade = (m == 0 ? 0.0 : std::floor(std::log10(m))) + power;
     if (decade < -38 || decade > 37) {
       value = 0;
       return false;
     }
   }
-  const auto [vEnd, vError] = std::from_chars(unsignedStart, end, v);
-  if (vError != std::errc{} || vEnd != end) return CheckedNumber(token, value);
+  if (!QuickDouble(unsignedStart, mantissaEnd, power, v)) {
+    const auto [vEnd, vError] = std::from_chars(unsignedStart, end, v);
+    if (vError != std::errc{} || vEnd != end) return CheckedNumber(token, value);
+  }
   if (negative) v = -v;
   const float single = v == 0 ? 0.0f : static_cast<float>(v);  // "-0" is 0, not -0
   if (!std::isfinite(single)) {
