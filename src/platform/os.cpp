@@ -83,6 +83,12 @@ class FileReader : public TextReader {
 class FileWriter : public TextWriter {
  public:
   FileWriter(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
+  // Before the first write only; the buffer lives as long as the writer, past the fclose.
+  void UseLargeBuffer() {
+    constexpr std::size_t kSize = 1 << 16;
+    buffer_ = std::make_unique<char[]>(kSize);
+    if (std::setvbuf(f_, buffer_.get(), _IOFBF, kSize) != 0) buffer_.reset();
+  }
   ~FileWriter() override {
     if (f_) std::fclose(f_);
   }
@@ -110,6 +116,7 @@ class FileWriter : public TextWriter {
     f_ = nullptr;
     ThrowErrno(err, path_);
   }
+  std::unique_ptr<char[]> buffer_;  // stdio's buffer when it is ours
   std::FILE* f_;
   std::string path_;
 };
@@ -256,7 +263,12 @@ std::unique_ptr<TextWriter> WriterOnFd(int fd, const std::string& path) {
     close(fd);
     ThrowErrno(err, path);
   }
-  return std::make_unique<FileWriter>(f, path);
+  // Plot files run to megabytes: one write a block of 64 KiB, not one a page. Devices keep the
+  // usual buffer, so a plotter gets its lines as soon as before.
+  auto writer = std::make_unique<FileWriter>(f, path);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) writer->UseLargeBuffer();
+  return writer;
 }
 
 }  // namespace
