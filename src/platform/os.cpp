@@ -28,7 +28,7 @@ namespace {
 class FileReader : public TextReader {
  public:
   FileReader(std::FILE* f, std::string path)
-      : f_(f), path_(std::move(path)), block_(std::make_unique<char[]>(BlockSize)) {}
+      : f_(f), path_(std::move(path)), block_(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
   ~FileReader() override { std::fclose(f_); }
 
   bool AtEnd() override { return !Fill(); }
