@@ -49,6 +49,19 @@ bool CheckedNumber(std::string_view token, float& value) {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Digits times 10^power as the correctly rounded double, when at most 15 digits and a power of
+// ten within 22 make it one exact division or multiplication, rounded once: what from_chars
+// gives. False when from_chars must decide.
+bool QuickDouble(std::uint64_t digits, int count, int power, double& v) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (count > 15 || power < -22 || power > 22) return false;
+  const double m = static_cast<double>(digits);
+  v = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  return true;
+}
+
 // The usual form, [sign] digits [. digits] [E [sign] digits] with a digit in the mantissa, is read
 // in place; everything else goes to CheckNumber. Both take the value as a double first and round
 // that to float, and both refuse numbers of more than 37 or less than -38 decades.
@@ -58,12 +71,24 @@ bool IsNumber(std::string_view token, float& value) {
   bool negative = false;
   if (q != end && (*q == '+' || *q == '-')) negative = *q++ == '-';
   const char* const unsignedStart = q;
-  while (q != end && IsDigit(*q)) ++q;
-  std::ptrdiff_t mantissaDigits = q - unsignedStart;
+  // The mantissa's digits as one whole number; it may wrap past 19 digits, but is used only for
+  // 15 or fewer.
+  std::uint64_t digits = 0;
+  auto digitsFrom = [&](const char* p) {
+    for (; p != end; ++p) {
+      const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+      if (d > 9) break;
+      digits = digits * 10 + d;
+    }
+    return p;
+  };
+  q = digitsFrom(q);
+  int mantissaDigits = static_cast<int>(q - unsignedStart), fractionDigits = 0;
   if (q != end && *q == '.') {
     const char* const fraction = ++q;
-    while (q != end && IsDigit(*q)) ++q;
-    mantissaDigits += q - fraction;
+    q = digitsFrom(q);
+    fractionDigits = static_cast<int>(q - fraction);
+    mantissaDigits += fractionDigits;
   }
   if (mantissaDigits == 0) return CheckedNumber(token, value);
   const char* const mantissaEnd = q;
@@ -84,16 +109,20 @@ bool IsNumber(std::string_view token, float& value) {
   double v = 0;
   if (exponent) {
     double m = 0;
-    const auto [mEnd, mError] = std::from_chars(unsignedStart, mantissaEnd, m);
-    if (mError != std::errc{} || mEnd != mantissaEnd) return CheckedNumber(token, value);
+    if (!QuickDouble(digits, mantissaDigits, -fractionDigits, m)) {
+      const auto [mEnd, mError] = std::from_chars(unsignedStart, mantissaEnd, m);
+      if (mError != std::errc{} || mEnd != mantissaEnd) return CheckedNumber(token, value);
+    }
     const double decade = (m == 0 ? 0.0 : std::floor(std::log10(m))) + power;
     if (decade < -38 || decade > 37) {
       value = 0;
       return false;
     }
   }
-  const auto [vEnd, vError] = std::from_chars(unsignedStart, end, v);
-  if (vError != std::errc{} || vEnd != end) return CheckedNumber(token, value);
+  if (!QuickDouble(digits, mantissaDigits, power - fractionDigits, v)) {
+    const auto [vEnd, vError] = std::from_chars(unsignedStart, end, v);
+    if (vError != std::errc{} || vEnd != end) return CheckedNumber(token, value);
+  }
   if (negative) v = -v;
   const float single = v == 0 ? 0.0f : static_cast<float>(v);  // "-0" is 0, not -0
   if (!std::isfinite(single)) {

@@ -73,18 +73,32 @@ std::string_view NumberForm(std::string_view s, std::string& spare) {
 // of ten a single holds, so one rounded multiply or divide is the correctly rounded value. False
 // where the general way must decide, a text that is no number among them.
 static_assert(FLT_EVAL_METHOD == 0, "single arithmetic must round as single");
-bool QuickSingle(std::string_view s, float& v) {
+// The number starting at p and ending at the first character that cannot continue it (or at end):
+// the position after it, or nullptr where the general way must decide.
+const char* QuickSingleAt(const char* p, const char* const end, float& v) {
   static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-  const char* p = s.data();
-  const char* const end = p + s.size();
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t mantissa = 0;
-  int digits = 0, scale = 0;
-  for (; p != end && IsDigit(*p); ++p, ++digits) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  if (p != end && *p == '.')
-    for (++p; p != end && IsDigit(*p); ++p, ++digits, --scale) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-  if (digits == 0 || digits > 18) return false;
+  // Past 18 digits the number is refused below, so a mantissa that wraps is never used.
+  auto digitsFrom = [&](const char* q) {
+    for (; q != end; ++q) {
+      const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+      if (d > 9) break;
+      mantissa = mantissa * 10 + d;
+    }
+    return q;
+  };
+  const char* const whole = p;
+  p = digitsFrom(p);
+  int digits = static_cast<int>(p - whole), scale = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    p = digitsFrom(p);
+    digits += static_cast<int>(p - fraction);
+    scale -= static_cast<int>(p - fraction);
+  }
+  if (digits == 0 || digits > 18) return nullptr;
   if (p != end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
     ++p;
     bool down = false;
@@ -93,14 +107,26 @@ bool QuickSingle(std::string_view s, float& v) {
     int exponent = 0;
     for (; p != end && IsDigit(*p); ++p)
       if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
-    if (p == first) return false;
+    if (p == first) return nullptr;
     scale += down ? -exponent : exponent;
   }
-  if (p != end || mantissa > (1u << 24) || scale < -10 || scale > 10) return false;
+  if (mantissa > (1u << 24) || scale < -10 || scale > 10) return nullptr;
   const float m = static_cast<float>(mantissa);
   const float f = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
   v = negative ? -f : f;
-  return true;
+  return p;
+}
+
+bool QuickSingle(std::string_view s, float& v) {
+  return QuickSingleAt(s.data(), s.data() + s.size(), v) == s.data() + s.size();
+}
+
+// A point line "x,y" without blanks, in the quick forms; false where Items must read the line.
+bool QuickPoint(std::string_view line, float& x, float& y) {
+  const char* const end = line.data() + line.size();
+  const char* const comma = QuickSingleAt(line.data(), end, x);
+  if (comma == nullptr || comma == end || *comma != ',') return false;
+  return QuickSingleAt(comma + 1, end, y) == end;
 }
 
 // A single, correctly rounded from the text; values too small for a single read as 0, values too
@@ -521,7 +547,9 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
   }
 
   for (std::size_t k = 1; k <= static_cast<std::size_t>(P); ++k) {
-    Items it = NextItems(lines);
+    const std::string_view line = lines.Next();
+    if (QuickPoint(line, g.points.X[k], g.points.Y[k])) continue;
+    Items it(line, lines.number());
     g.points.X[k] = it.Real();
     g.points.Y[k] = it.Real();
     it.End();

@@ -4,7 +4,14 @@
 #include <zlib.h>
 #include FT_FREETYPE_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,7 +120,116 @@ bool ReadFontFile(const std::string& path, int cellHeight, BitmapFont& font) {
   return font.fromFile;
 }
 
+// ---- the glyph-table cache ----
+
+constexpr char kCacheMagic[8] = {'V', 'G', 'C', 'E', 'L', 'L', '1', '\n'};
+
+// What names the font file's present content: an entry made from other content is stale.
+struct CacheKey {
+  char magic[8];
+  std::int64_t size, seconds, nanoseconds, inode, device;
+  std::int32_t cellHeight, pathLength;
+};
+
+bool KeyOf(const std::string& path, int cellHeight, CacheKey& key) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::memset(&key, 0, sizeof key);
+  std::memcpy(key.magic, kCacheMagic, sizeof key.magic);
+  key.size = st.st_size;
+  key.seconds = st.st_mtim.tv_sec;
+  key.nanoseconds = st.st_mtim.tv_nsec;
+  key.inode = static_cast<std::int64_t>(st.st_ino);
+  key.device = static_cast<std::int64_t>(st.st_dev);
+  key.cellHeight = cellHeight;
+  key.pathLength = static_cast<std::int32_t>(path.size());
+  return true;
+}
+
+// One entry per font file and cell height; the key inside tells whether it still holds.
+std::string EntryName(const std::string& cacheDir, const std::string& path, int cellHeight) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  for (char& c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_')) c = '_';
+  return cacheDir + "/cell" + std::to_string(cellHeight) + "-" + name;
+}
+
+// The entry's bytes: the key, the font file's path, the glyph rows.
+std::string EntryBytes(const CacheKey& key, const std::string& path, const BitmapFont& font) {
+  std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+  bytes += path;
+  bytes.append(reinterpret_cast<const char*>(font.rows.data()), font.rows.size());
+  return bytes;
+}
+
+bool ReadEntry(const std::string& entry, const CacheKey& key, const std::string& path,
+               int cellHeight, BitmapFont& font) {
+  const std::size_t rows = 256 * static_cast<std::size_t>(cellHeight);
+  const std::size_t want = sizeof key + path.size() + rows;
+  const int fd = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string bytes(want + 1, '\0');
+  std::size_t got = 0;
+  for (;;) {
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    if (got == bytes.size()) break;
+  }
+  close(fd);
+  if (got != want) return false;
+  if (std::memcmp(bytes.data(), &key, sizeof key) != 0) return false;
+  if (bytes.compare(sizeof key, path.size(), path) != 0) return false;
+  font.width = 8;
+  font.height = cellHeight;
+  font.rows.assign(bytes.begin() + static_cast<std::ptrdiff_t>(sizeof key + path.size()),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(want));
+  font.fromFile = true;
+  return true;
+}
+
+// Written beside the entry and renamed over it, so a reader sees a whole entry or none.
+void WriteEntry(const std::string& cacheDir, const std::string& entry, const std::string& bytes) {
+  const std::size_t slash = cacheDir.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) mkdir(cacheDir.substr(0, slash).c_str(), 0700);
+  mkdir(cacheDir.c_str(), 0700);
+  const std::string temporary = entry + "." + std::to_string(getpid()) + ".new";
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  std::size_t put = 0;
+  while (put < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + put, bytes.size() - put);
+    if (n <= 0) break;
+    put += static_cast<std::size_t>(n);
+  }
+  const bool whole = close(fd) == 0 && put == bytes.size();
+  if (!whole || rename(temporary.c_str(), entry.c_str()) != 0) unlink(temporary.c_str());
+}
+
 }  // namespace
+
+BitmapFont LoadCellFontCached(const std::string& path, int cellHeight, const std::string& cacheDir) {
+  CacheKey key;
+  if (cacheDir.empty() || cellHeight <= 0 || !KeyOf(path, cellHeight, key))
+    return LoadCellFont(path, cellHeight);
+  const std::string entry = EntryName(cacheDir, path, cellHeight);
+  BitmapFont font;
+  if (ReadEntry(entry, key, path, cellHeight, font)) return font;
+  font = LoadCellFont(path, cellHeight);
+  // Only a font read from the file is kept: the fallback costs nothing to make.
+  CacheKey after;
+  if (font.fromFile && KeyOf(path, cellHeight, after) && std::memcmp(&after, &key, sizeof key) == 0)
+    WriteEntry(cacheDir, entry, EntryBytes(key, path, font));
+  return font;
+}
+
+std::string FontCacheDir() {
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x != nullptr && x[0] == '/')
+    return std::string(x) + "/velgra";
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/')
+    return std::string(h) + "/.cache/velgra";
+  return {};
+}
 
 BitmapFont StretchedFont8x8(int cellHeight) {
   const BitmapFont& small = Font8x8();
@@ -138,11 +254,11 @@ BitmapFont LoadCellFont(const std::string& path, int cellHeight) {
 const BitmapFont& FontForCell(int cellHeight) {
   if (cellHeight == 8) return Font8x8();
   if (cellHeight == 14) {
-    static const BitmapFont font = LoadCellFont(kTerminus14, 14);
+    static const BitmapFont font = LoadCellFontCached(kTerminus14, 14, FontCacheDir());
     return font;
   }
   if (cellHeight == 19) {
-    static const BitmapFont font = LoadCellFont(kTerminus16, 19);
+    static const BitmapFont font = LoadCellFontCached(kTerminus16, 19, FontCacheDir());
     return font;
   }
   static std::mutex mutex;

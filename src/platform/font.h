@@ -27,5 +27,11 @@ BitmapFont StretchedFont8x8(int cellHeight);
 // rows blank except that line-drawing and block characters 179-223 extend to the cell edges);
 // the stretched 8x8 font when the file cannot be used.
 BitmapFont LoadCellFont(const std::string& path, int cellHeight);
+// LoadCellFont through a cache of the finished glyph table in cacheDir (none when it is empty),
+// so a session need not inflate and parse the font file again: an entry serves only while the
+// font file keeps its size, time stamp and file number. Failing to keep an entry is no error.
+BitmapFont LoadCellFontCached(const std::string& path, int cellHeight, const std::string& cacheDir);
+// $XDG_CACHE_HOME/velgra, else $HOME/.cache/velgra; empty when neither is set.
+std::string FontCacheDir();
 
 }  // namespace velgra

@@ -28,7 +28,7 @@ namespace {
 class FileReader : public TextReader {
  public:
   FileReader(std::FILE* f, std::string path)
-      : f_(f), path_(std::move(path)), block_(std::make_unique<char[]>(BlockSize)) {}
+      : f_(f), path_(std::move(path)), block_(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
   ~FileReader() override { std::fclose(f_); }
 
   bool AtEnd() override { return !Fill(); }
@@ -83,15 +83,30 @@ class FileReader : public TextReader {
 class FileWriter : public TextWriter {
  public:
   FileWriter(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
+  // Texts are gathered and go out a block at a time (for regular files: a device such as a
+  // plotter gets each text as it comes).
+  void GatherBlocks() { pending_.reserve(kBlock); gather_ = true; }
   ~FileWriter() override {
-    if (f_) std::fclose(f_);
+    if (!f_) return;
+    if (!pending_.empty()) std::fwrite(pending_.data(), 1, pending_.size(), f_);
+    std::fclose(f_);
   }
   void Write(const std::string& text) override {
     if (!f_) throw RuntimeError(errc::PathFileAccess, path_ + " is closed");
+    if (gather_ && pending_.size() + text.size() <= kBlock) {
+      pending_ += text;
+      return;
+    }
+    WritePending();
+    if (gather_ && text.size() < kBlock) {
+      pending_ = text;
+      return;
+    }
     if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) Fail();
   }
   void Close() override {
     if (!f_) return;
+    WritePending();
     std::FILE* f = f_;
     f_ = nullptr;
     bool ok = std::fflush(f) == 0 && !std::ferror(f);
@@ -104,6 +119,13 @@ class FileWriter : public TextWriter {
   }
 
  private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  void WritePending() {
+    if (pending_.empty()) return;
+    const bool whole = std::fwrite(pending_.data(), 1, pending_.size(), f_) == pending_.size();
+    pending_.clear();
+    if (!whole) Fail();
+  }
   [[noreturn]] void Fail() {
     int err = errno ? errno : EIO;
     std::fclose(f_);
@@ -112,6 +134,8 @@ class FileWriter : public TextWriter {
   }
   std::FILE* f_;
   std::string path_;
+  std::string pending_;  // gathered texts not yet handed to stdio
+  bool gather_ = false;
 };
 
 void CheckName(const std::string& path) {
@@ -256,7 +280,12 @@ std::unique_ptr<TextWriter> WriterOnFd(int fd, const std::string& path) {
     close(fd);
     ThrowErrno(err, path);
   }
-  return std::make_unique<FileWriter>(f, path);
+  // Plot files run to megabytes of short lines: they go out in blocks of 64 KiB. Devices keep
+  // stdio's buffer, so a plotter gets its lines as soon as before.
+  auto writer = std::make_unique<FileWriter>(f, path);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) writer->GatherBlocks();
+  return writer;
 }
 
 }  // namespace

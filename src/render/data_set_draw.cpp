@@ -271,6 +271,14 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
   canvas.screen.ResetClip();
 }
 
+bool DrawsOnlyPixels(const Graph& graph, int set) {
+  const DataSet& record = graph.dataSet(set);
+  if (record.curveCode != curve_code::None) return false;
+  const int code = record.lineCode;
+  return IsLineType(code) || IsHistogram(code) || IsShapeSymbol(code) ||
+         (code >= 1033 && code <= 1254);
+}
+
 // ---- plot ----
 
 void DrawDataSetPlot(PlotChannel& channel, Graph& graph, int set) {

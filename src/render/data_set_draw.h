@@ -37,6 +37,9 @@ struct DrawDevice {
 // it is reported once, and the set is drawn as its data afterwards.
 void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
                        Keyboard* fitKeys = nullptr);
+// Whether DrawDataSetScreen only sets pixels for the set, the same ones each time: no curve to
+// compute, report or fail, no code that beeps. A second drawing of such a set changes nothing.
+bool DrawsOnlyPixels(const Graph& graph, int set);
 // The set as HP-GL lines in the plot's unit scales; points beyond 32000 user units are left out
 // of lines, symbols and error bars. A set of fewer than 3 points is written without its curve.
 void DrawDataSetPlot(PlotChannel& channel, Graph& graph, int set);

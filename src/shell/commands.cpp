@@ -79,7 +79,10 @@ bool DataSetRoomLeft(Program& p, std::string_view lastLine) {
 
 void ShowNewDataSet(Program& p, int set) {
   SplineCheck(p, set);
-  SwitchScreen(p, false);
+  // The set is drawn below, over everything; where that drawing only sets pixels, drawing it
+  // with the rest first would be work nobody sees.
+  const bool fitShown = p.ShowFit;
+  SwitchScreen(p, false, !fitShown && DrawsOnlyPixels(p.graph, set) ? set : 0);
   {
     ShowFitScope fit(p);
     ScreenCanvas canvas{p.machine.graphics, p.display, p.machine.sound};

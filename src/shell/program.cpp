@@ -350,24 +350,24 @@ std::optional<int> RunCommand(Program& p, Command command) {
 
 // ---- the graph screen ----
 
-void DrawGraph(Program& p, bool afresh) {
+void DrawGraph(Program& p, bool afresh, int drawnLater) {
   GraphicsScreen& g = p.machine.graphics;
   if (afresh) ScreenGraph(g, p.display, p.graph.setup);
   ScreenFrame(g, p.display, p.graph.setup);
-  DrawAllItems(p);
+  DrawAllItems(p, drawnLater);
 }
 
-void DrawAllItems(Program& p) {
+void DrawAllItems(Program& p, int drawnLater) {
   ScreenCanvas canvas{p.machine.graphics, p.display, p.machine.sound};
   // The redraw after a set was changed shows the fit reports.
   Keyboard* fitKeys = p.ShowFit ? &p.machine.keyboard : nullptr;
   for (int i = 1; i <= p.graph.DataSetCount; ++i)
-    DrawDataSetScreen(canvas, p.graph, i, false, fitKeys);
+    if (i != drawnLater) DrawDataSetScreen(canvas, p.graph, i, false, fitKeys);
   for (int i = 1; i <= p.graph.CaptionCount; ++i)
     DrawCaptionScreen(p.machine.graphics, p.display, p.graph.setup, p.graph.caption(i), false);
 }
 
-void SwitchScreen(Program& p, bool toText) {
+void SwitchScreen(Program& p, bool toText, int drawnLater) {
   GraphicsScreen& g = p.machine.graphics;
   const Display& d = p.display;
   const bool restorable = d.keepGraphImage && (d.adapterCode == adapter::Cga ||
@@ -382,7 +382,7 @@ void SwitchScreen(Program& p, bool toText) {
       if (d.adapterCode == adapter::Ega) g.CopyIn(321, 0, p.imageB.picture);
       if (d.adapterCode != adapter::Cga) g.PrintText(1, 1, "       ");  // the captured "WAIT..."
     } else {
-      DrawGraph(p, true);
+      DrawGraph(p, true, drawnLater);
       g.PrintText(1, 1, "       ");
     }
     return;

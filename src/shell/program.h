@@ -105,13 +105,15 @@ void AllocateGraphImages(Program& p);
 
 // false: shows the graph screen; true: lets the user look at it, waits for a key and returns to
 // the text screen.
-void SwitchScreen(Program& p, bool toText);
+// drawnLater as for DrawGraph, where the graph is drawn again.
+void SwitchScreen(Program& p, bool toText, int drawnLater = 0);
 // Shows the graph screen with everything drawn again and returns to the text screen.
 void RedrawGraph(Program& p);
 // Draws the graph on the graph screen: afresh (a new screen graph), or over what it shows.
-void DrawGraph(Program& p, bool afresh);
-// Every data set and every caption, in order.
-void DrawAllItems(Program& p);
+// drawnLater: a set the caller draws next, over everything, left out here (0: none).
+void DrawGraph(Program& p, bool afresh, int drawnLater = 0);
+// Every data set and every caption, in order; drawnLater as for DrawGraph.
+void DrawAllItems(Program& p, int drawnLater = 0);
 
 // Commands of the loop that live here.
 void ViewGraph(Program& p);                 // 7

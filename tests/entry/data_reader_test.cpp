@@ -490,6 +490,14 @@ TEST(ParseNumberLine, BorderlineTokens) {
       // point, the float then to even
       {"1.0000000596046447753906250001", true, 1},
       {"1e00005", true, 1e5f},
+      // either side of the digits and powers of ten a double takes exactly
+      {"123456789012345", true, 123456789012345.0f},
+      {"0001234567890123456", true, 1234567890123456.0f},
+      {"12345678.9012345e14", true, 1.23456789012345e21f},
+      {"1e22", true, 1e22f},
+      {"1e23", true, 1e23f},
+      {"3.4028235e38", false},
+      {"0.0000000000000000000000012", true, 1.2e-24f},
   };
   for (const Case& c : cases) {
     LineNumbers v{};

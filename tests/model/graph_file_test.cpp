@@ -292,6 +292,20 @@ TEST(GraphFileReader, NumbersAgreeWithTheEarlierReader) {
       ASSERT_EQ(std::bit_cast<std::uint32_t>(g.points.X[1]), std::bit_cast<std::uint32_t>(expected)) << "[" << t << "]";
     }
 
+    // The same as the second item of the point line.
+    g = staging;
+    StringReader pointY(beforePoint + "1," + t + "\r\n" + afterPoint);
+    read = true;
+    try {
+      ReadGraphFile(pointY, g);
+    } catch (const GraphFileError&) {
+      read = false;
+    }
+    ASSERT_EQ(read, real) << "[1," << t << "]";
+    if (real) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(g.points.Y[1]), std::bit_cast<std::uint32_t>(expected)) << "[1," << t << "]";
+    }
+
     g = staging;
     StringReader counts(beforeCounts + t + ",4,3,497,2,18\r\n" + afterCounts);
     read = true;

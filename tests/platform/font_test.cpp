@@ -194,5 +194,54 @@ TEST(CellFonts, CompressedAndPlainFilesGiveTheSameGlyphsAndACutFileFallsBack) {
   }
 }
 
+// The cache hands back exactly what the font file gives, and never a table made from other
+// content: a replaced font file, a damaged entry or a cache that cannot be written all end in a
+// table read from the file as it is now.
+TEST(CellFonts, CachedTablesAreTheFileGlyphsAndFollowTheFile) {
+  if (!std::filesystem::exists(kTerminus14) || !std::filesystem::exists(kTerminus16))
+    GTEST_SKIP() << "xfonts-terminus is not installed";
+  const std::string dir = ::testing::TempDir() + "/font_cache_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string cache = dir + "/cache/velgra";  // made, parent and all, on first use
+  const std::string font = dir + "/font.pcf.gz";
+  const BitmapFont sixteen = LoadCellFont(kTerminus16, 19);
+  const BitmapFont fourteen = LoadCellFont(kTerminus14, 19);
+  ASSERT_TRUE(sixteen.fromFile && fourteen.fromFile);
+  ASSERT_NE(sixteen.rows, fourteen.rows);
+
+  auto expectFont = [&](const BitmapFont& want, const char* when) {
+    const BitmapFont got = LoadCellFontCached(font, 19, cache);
+    EXPECT_TRUE(got.fromFile) << when;
+    EXPECT_EQ(got.height, 19) << when;
+    EXPECT_EQ(got.rows, want.rows) << when;
+  };
+  WriteFile(font, FileBytes(kTerminus16));
+  expectFont(sixteen, "building the entry");
+  const std::vector<std::filesystem::path> entries(std::filesystem::directory_iterator(cache), {});
+  ASSERT_EQ(entries.size(), 1u);
+  expectFont(sixteen, "from the entry");
+
+  // Another font under the same name: the entry no longer holds.
+  std::filesystem::remove(font);
+  WriteFile(font, FileBytes(kTerminus14));
+  expectFont(fourteen, "after the file was replaced");
+  expectFont(fourteen, "from the new entry");
+
+  // An entry cut short, or one with bytes to spare, is passed over.
+  const std::string entry = entries.front().string();
+  const std::string good = FileBytes(entry);
+  WriteFile(entry, good.substr(0, good.size() - 1));
+  expectFont(fourteen, "after the entry was cut");
+  WriteFile(entry, good + "x");
+  expectFont(fourteen, "after the entry grew");
+
+  // A cache that cannot be made, and another cell height, change nothing.
+  EXPECT_EQ(LoadCellFontCached(font, 19, dir + "/font.pcf.gz/cache").rows, fourteen.rows);
+  EXPECT_EQ(LoadCellFontCached(font, 14, cache).rows, LoadCellFont(kTerminus14, 14).rows);
+  EXPECT_EQ(LoadCellFontCached(font, 19, "").rows, fourteen.rows);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace velgra

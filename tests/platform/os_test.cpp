@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -79,6 +81,39 @@ TEST_F(OsTest, DiskFullIsReportedAtTheLatestOnClose) {
               w->Close();
             }),
             errc::DiskFull);
+}
+
+// Texts to a regular file are gathered into blocks: what arrives is every text in order, across
+// block edges and with texts larger than a block, and a file that cannot grow (here: a size
+// limit) is still reported, at the latest on Close.
+TEST_F(OsTest, GatheredWritesKeepEveryByteAndTheirFailures) {
+  std::string expected;
+  {
+    auto w = os_.OpenWrite(dir_ + "big.txt");
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+      const std::string text = i == 9000 ? std::string(150000, 'L') : std::to_string(random());
+      w->Write(text);
+      expected += text;
+    }
+    w->Close();
+  }
+  EXPECT_EQ(Slurp(dir_ + "big.txt"), expected);
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 100000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int code = CodeOf([&] {
+    auto w = os_.OpenWrite(dir_ + "limited.txt");
+    for (int i = 0; i < 30000; ++i) w->WriteLine("0123456789");
+    w->Close();
+  });
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(code, errc::DiskFull);
 }
 
 TEST_F(OsTest, FileExistsDeleteAndRename) {

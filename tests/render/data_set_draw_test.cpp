@@ -693,5 +693,30 @@ TEST(ArrowHeadTest, SetWithoutAShaftSegmentIsLeftAlone) {
   EXPECT_EQ(graph.points.X, before);
 }
 
+// Only sets whose screen drawing is plain pixels may be drawn once instead of twice: anything
+// with a curve (it computes, reports or fails) or a code that beeps is not.
+TEST(DrawsOnlyPixels, LinesHistogramsAndSymbolsWithoutACurve) {
+  struct Case {
+    int lineCode, curveCode;
+    bool plain;
+  };
+  const std::vector<Case> cases = {
+      {1, curve_code::None, true},         {7, curve_code::None, true},
+      {11, curve_code::None, true},        {17, curve_code::None, true},
+      {1001, curve_code::None, true},      {1015, curve_code::None, true},
+      {1033, curve_code::None, true},      {1254, curve_code::None, true},
+      {1032, curve_code::None, false},     {1255, curve_code::None, false},
+      {8, curve_code::None, false},        {1, curve_code::CubicSpline, false},
+      {1, curve_code::BSpline, false},     {1, curve_code::Arrow, false},
+      {1, -3, false},
+  };
+  for (const Case& c : cases) {
+    Graph g;
+    const int set = AddSet(g, {.lineCode = c.lineCode, .points = {{1, 1}, {2, 2}, {3, 1}},
+                               .curveCode = c.curveCode});
+    EXPECT_EQ(DrawsOnlyPixels(g, set), c.plain) << c.lineCode << " " << c.curveCode;
+  }
+}
+
 }  // namespace
 }  // namespace velgra

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/graph_file.h"
+#include "render/data_set_draw.h"
 #include "shell/shell_rig.h"
 
 namespace velgra::shelltest {
@@ -65,6 +66,52 @@ TEST(DataFileCommand, ANewSetIsAddedDrawnAndMarksTheGraphUnsaved) {
   EXPECT_FALSE(r.p.GraphSaved);
   EXPECT_FALSE(r.p.ShowFit);
   EXPECT_FALSE(r.graphics.Showing());
+}
+
+// The new set is drawn once, after everything else, where drawing it twice would change nothing:
+// the picture must be the one that drawing everything and then the set again gives, with a
+// caption and an earlier set under it, for each kind of drawing.
+TEST(DataFileCommand, ANewSetOverACaptionShowsAsWhenDrawnTwice) {
+  const std::vector<std::pair<int, int>> kinds = {
+      {1, curve_code::None}, {3, curve_code::None}, {12, curve_code::None},
+      {1, curve_code::CubicSpline}, {1, -2},
+  };
+  for (const auto& [lineCode, curve] : kinds) {
+    SCOPED_TRACE(testing::Message() << "line code " << lineCode << ", curve " << curve);
+    CommandRig r;
+    r.AddSet({{0, 9}, {4, 1}, {10, 6}}, curve);
+    r.p.graph.dataSet(1).lineCode = static_cast<std::int16_t>(lineCode);  // the new set's too
+    r.p.graph.dataSet(1).pen = 3;
+    Caption& c = r.p.graph.NewCaptionRecord();
+    c.text = "WWWWWWWWWWWWWWWWWWWW";
+    c.justification = "LM";
+    c.anchorX = 1;
+    c.anchorY = 5;
+    c.pen = 4;
+    r.p.graph.CommitCaption();
+    r.WriteFile("line.dat", "0 2\n2 5.5\n3 4\n5 5\n7 4.5\n9 6\n");
+    r.FileForm("line.dat");
+    if (curve < 0) r.Keys({F(1)});  // the fit's report
+    r.Keys({Enter});                 // leaves the graph screen
+    DataFileCommand(r.p);
+    ASSERT_EQ(r.p.graph.DataSetCount, 2);
+    ASSERT_EQ(r.keyboard.Pending(), 0u);
+    const std::vector<std::uint8_t> shown = r.graphics.Pixels();
+    const std::vector<TextRun> runs = r.graphics.TextRuns();
+
+    r.graphics.Clear();
+    SwitchScreen(r.p, false);
+    r.p.ShowFit = true;
+    ScreenCanvas canvas{r.graphics, r.p.display, r.sound};
+    if (curve < 0) r.Keys({F(1)});
+    DrawDataSetScreen(canvas, r.p.graph, 2, false, &r.keyboard);
+    r.p.ShowFit = false;
+    r.Keys({Enter});
+    SwitchScreen(r.p, true);
+    EXPECT_EQ(r.keyboard.Pending(), 0u);
+    EXPECT_TRUE(r.graphics.Pixels() == shown);
+    EXPECT_TRUE(r.graphics.TextRuns() == runs);
+  }
 }
 
 TEST(DataFileCommand, AFileCutToTheFreeSpaceIsReportedAndStillShown) {
