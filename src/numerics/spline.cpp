@@ -69,7 +69,8 @@ void CubicSplineCurve(std::span<const float> xs, std::span<const float> ys,
       yb = y(k + 1);
     }
     const float a = xb - u, b = u - xa;
-    const float v = ca * (a * a * a / h - a * h) + cb * (b * b * b / h - b * h) + ya * a / h + yb * b / h;
+    const float v =
+        ca * (a * a * a / h - a * h) + cb * (b * b * b / h - b * h) + ya * a / h + yb * b / h;
     out.push_back({u, v});
   }
 }
