@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "numerics/spline.h"
 #include "numerics/svd.h"
 #include "platform/graphics_screen.h"
 #include "platform/sound.h"
@@ -52,7 +53,7 @@ void DrawFit(const DrawDevice& device, Graph& graph, int set, bool erase) {
   DrawPolynomialFit(device, graph, set, erase);
 }
 
-// Each drawing fits afresh unless redraw: the graph's kept fit is dropped before it.
+// Each drawing fits or splines afresh unless redraw: the graph's kept curves are dropped before it.
 void OnScreen(benchmark::State& state, int curveCode, DrawFn draw, bool redraw = false) {
   Rig rig(curveCode);
   const DrawDevice device{DeviceScreen, &rig.canvas, nullptr};
@@ -64,11 +65,15 @@ void OnScreen(benchmark::State& state, int curveCode, DrawFn draw, bool redraw =
   }
 }
 
-void OnPlot(benchmark::State& state, int curveCode, DrawFn draw) {
+void OnPlot(benchmark::State& state, int curveCode, DrawFn draw, bool redraw = false) {
   Rig rig(curveCode);
   std::size_t bytes = 0;
+  if (redraw) {
+    PlotChannel plot;
+    draw(DrawDevice{DeviceHP, nullptr, &plot}, rig.graph, 1, false);
+  }
   for (auto _ : state) {
-    rig.graph.curveMemo.reset();
+    if (!redraw) rig.graph.curveMemo.reset();
     PlotChannel plot;
     draw(DrawDevice{DeviceHP, nullptr, &plot}, rig.graph, 1, false);
     bytes = plot.Text().size();
@@ -83,8 +88,16 @@ void BM_BSplineScreen(benchmark::State& s) { OnScreen(s, curve_code::BSpline, Dr
 void BM_BSplinePlot(benchmark::State& s) { OnPlot(s, curve_code::BSpline, DrawBSpline); }
 void BM_P9FitScreen(benchmark::State& s) { OnScreen(s, -9, DrawFit); }
 void BM_P9FitPlot(benchmark::State& s) { OnPlot(s, -9, DrawFit); }
-// The screen drawn again with the set and axes unchanged, as every later showing of the graph.
+// The screen drawn again with the set and axes unchanged, as every later showing of the graph,
+// and the plot after the screen.
 void BM_P9FitScreenRedraw(benchmark::State& s) { OnScreen(s, -9, DrawFit, true); }
+void BM_CubicSplineScreenRedraw(benchmark::State& s) {
+  OnScreen(s, curve_code::CubicSpline, DrawCubicSpline, true);
+}
+void BM_CubicSplinePlotRedraw(benchmark::State& s) {
+  OnPlot(s, curve_code::CubicSpline, DrawCubicSpline, true);
+}
+void BM_BSplineScreenRedraw(benchmark::State& s) { OnScreen(s, curve_code::BSpline, DrawBSpline, true); }
 
 // The decomposition and solve alone.
 void BM_SvdFitP9(benchmark::State& state) {
@@ -99,6 +112,21 @@ void BM_SvdFitP9(benchmark::State& state) {
   }
 }
 
+// The spline computation and sampling alone, into a kept vector.
+void BM_CubicSplineCurve(benchmark::State& state) {
+  std::vector<float> x(kPoints), y(kPoints);
+  for (int i = 0; i < kPoints; ++i) {
+    x[i] = i * 0.001f;
+    y[i] = 3 * std::sin(x[i]) * std::exp(-x[i] / 6);
+  }
+  std::vector<CurvePoint> curve;
+  for (auto _ : state) {
+    curve.clear();
+    CubicSplineCurve(x, y, curve);
+    benchmark::DoNotOptimize(curve.data());
+  }
+}
+
 BENCHMARK(BM_CubicSplineScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CubicSplinePlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BSplineScreen)->Unit(benchmark::kMillisecond);
@@ -106,6 +134,10 @@ BENCHMARK(BM_BSplinePlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_P9FitScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_P9FitPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_P9FitScreenRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CubicSplineScreenRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CubicSplinePlotRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BSplineScreenRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CubicSplineCurve)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SvdFitP9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -311,8 +311,9 @@ class Graph {
   PointStore points;
   LimitStore limits;
   std::vector<float> pickX, pickY;  // 0 .. MaxPickPoints
-  // What the curve drawing keeps between drawings to reuse (its fits). Each result is found by
-  // comparing its full inputs on use, so no change to the sets or axes can leave it stale.
+  // What the curve drawing keeps between drawings to reuse (its fits and spline curves). Each
+  // result is found by comparing its full inputs on use, so no change to the sets or axes can
+  // leave it stale.
   std::any curveMemo;
 };
 

@@ -16,7 +16,7 @@ std::vector<float> SplineSecondDerivatives(std::span<const float> xs, std::span<
   auto x = [&](int i) { return xs[static_cast<std::size_t>(i - 1)]; };
   auto y = [&](int i) { return ys[static_cast<std::size_t>(i - 1)]; };
   const auto size = static_cast<std::size_t>(n + 4);
-  std::vector<float> A(size), B(size), R(size), C(size);
+  std::vector<float> A(size), B(size), R(size);
 
   // Row i holds the equation of inner point i + 1, divided by h1 so that the coefficient of
   // the next point's second derivative is 1.
@@ -35,12 +35,12 @@ std::vector<float> SplineSecondDerivatives(std::span<const float> xs, std::span<
     A[j - 1] = A[j - 1] * t;
     R[j - 1] = (R[j - 1] - R[j]) * t;
   }
-  C[1] = R[1];
-  for (int i = 2; i <= n - 2; ++i) C[i] = R[i] - A[i] * C[i - 1];
-  C[0] = 0;
-  C[n - 1] = 0;
-  C.resize(static_cast<std::size_t>(n));
-  return C;
+  // Back substitution in place: R(i) becomes M(i + 1).
+  for (int i = 2; i <= n - 2; ++i) R[i] = R[i] - A[i] * R[i - 1];
+  R[0] = 0;
+  R[n - 1] = 0;
+  R.resize(static_cast<std::size_t>(n));
+  return R;
 }
 
 void CubicSplineCurve(std::span<const float> xs, std::span<const float> ys,
@@ -50,15 +50,27 @@ void CubicSplineCurve(std::span<const float> xs, std::span<const float> ys,
   auto x = [&](int i) { return xs[static_cast<std::size_t>(i - 1)]; };
   auto y = [&](int i) { return ys[static_cast<std::size_t>(i - 1)]; };
   const int m = CubicSplinePointCount(n);
-  const float x1 = x(1), range = x(n) - x(1);
+  const float x1 = x(1), range = x(n) - x(1), steps = static_cast<float>(m - 1);
   out.reserve(out.size() + static_cast<std::size_t>(m));
+  // The span's values are taken once per span, with the same arithmetic as per point.
   int k = 1;
+  float xa = x(1), xb = x(2), h = xb - xa, ca = C[0] / 6, cb = C[1] / 6, ya = y(1), yb = y(2);
   for (int j = 1; j <= m; ++j) {
-    const float u = x1 + static_cast<float>(j - 1) * range / static_cast<float>(m - 1) * 0.99999f;
-    while (k < n - 1 && u > x(k + 1)) ++k;
-    const float h = x(k + 1) - x(k), a = x(k + 1) - u, b = u - x(k);
-    const float v = C[k - 1] / 6 * (a * a * a / h - a * h) + C[k] / 6 * (b * b * b / h - b * h) +
-                    y(k) * a / h + y(k + 1) * b / h;
+    const float u = x1 + static_cast<float>(j - 1) * range / steps * 0.99999f;
+    if (k < n - 1 && u > xb) {
+      do ++k;
+      while (k < n - 1 && u > x(k + 1));
+      xa = x(k);
+      xb = x(k + 1);
+      h = xb - xa;
+      ca = C[k - 1] / 6;
+      cb = C[k] / 6;
+      ya = y(k);
+      yb = y(k + 1);
+    }
+    const float a = xb - u, b = u - xa;
+    const float v =
+        ca * (a * a * a / h - a * h) + cb * (b * b * b / h - b * h) + ya * a / h + yb * b / h;
     out.push_back({u, v});
   }
 }

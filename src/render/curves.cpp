@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <any>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -68,7 +67,15 @@ void Emit(const DrawDevice& device, const Graph& graph, int set, bool erase,
   for (const CurvePoint& p : points) pen.Point(p.u, p.v);
 }
 
-// ---- the fits kept for redrawing ----
+// ---- the curves kept for redrawing ----
+
+bool SameBits(const float* a, const float* b, std::size_t n) {
+  return n == 0 || std::memcmp(a, b, n * sizeof(float)) == 0;
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && SameBits(a.data(), b.data(), a.size());
+}
 
 // The last fit of each set with the inputs it was made from: the set's points in axis units
 // (so its points and the axis types) and the number of coefficients (its curve code and size).
@@ -78,27 +85,51 @@ struct KeptFit {
   std::vector<float> x, y;
   PolynomialFit fit;
 };
-struct FitMemo {
-  std::vector<KeptFit> bySet;
-  long fitsMade = 0;
+
+// The last spline curve of each set with what it was made from: the curve code, the set's
+// stored points and whether each axis is logarithmic (all that its axis units depend on). Reused
+// only when all of them are bit for bit the same. drawn is false for a cubic spline whose x
+// values repeat in axis units; it then has no points.
+struct KeptCurve {
+  int curveCode = curve_code::None;
+  bool xLog = false, yLog = false;
+  std::vector<float> x, y;
+  bool drawn = false;
+  std::vector<CurvePoint> points;
+
+  bool Matches(const Graph& graph, SetRange r, int code) const {
+    const GraphSetup& setup = graph.setup;
+    const auto n = static_cast<std::size_t>(r.count);
+    return curveCode == code && xLog == IsLogAxis(setup.xAxisType) &&
+           yLog == IsLogAxis(setup.yAxisType) && x.size() == n && y.size() == n &&
+           SameBits(x.data(), graph.points.X.data() + r.first, n) &&
+           SameBits(y.data(), graph.points.Y.data() + r.first, n);
+  }
 };
 
-FitMemo& MemoOf(Graph& graph) {
-  if (FitMemo* memo = std::any_cast<FitMemo>(&graph.curveMemo)) return *memo;
-  return graph.curveMemo.emplace<FitMemo>();
+struct CurveMemo {
+  std::vector<KeptFit> fits;
+  std::vector<KeptCurve> curves;
+  long fitsMade = 0, curvesMade = 0;
+};
+
+CurveMemo& MemoOf(Graph& graph) {
+  if (CurveMemo* memo = std::any_cast<CurveMemo>(&graph.curveMemo)) return *memo;
+  return graph.curveMemo.emplace<CurveMemo>();
 }
 
-bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+template <typename T>
+T& EntryOf(std::vector<T>& bySet, int set) {
+  if (set < 0) throw std::out_of_range("data set index");
+  const auto index = static_cast<std::size_t>(set);
+  if (bySet.size() <= index) bySet.resize(index + 1);
+  return bySet[index];
 }
 
 const PolynomialFit& FitOf(Graph& graph, int set, const std::vector<float>& x,
                            const std::vector<float>& y, int ma) {
-  FitMemo& memo = MemoOf(graph);
-  if (set < 0) throw std::out_of_range("data set index");
-  const auto index = static_cast<std::size_t>(set);
-  if (memo.bySet.size() <= index) memo.bySet.resize(index + 1);
-  KeptFit& kept = memo.bySet[index];
+  CurveMemo& memo = MemoOf(graph);
+  KeptFit& kept = EntryOf(memo.fits, set);
   if (kept.ma == ma && SameBits(kept.x, x) && SameBits(kept.y, y)) return kept.fit;
   kept = KeptFit{};  // a fit that throws leaves nothing behind
   PolynomialFit fit = SvdFit(x, y, ma);
@@ -108,6 +139,64 @@ const PolynomialFit& FitOf(Graph& graph, int set, const std::vector<float>& x,
   kept.y = y;
   kept.ma = ma;
   return kept.fit;
+}
+
+// The kept curve of the set when it is still that of its points and axes.
+const KeptCurve* KeptCurveOf(const Graph& graph, int set, SetRange r, int code) {
+  const CurveMemo* memo = std::any_cast<CurveMemo>(&graph.curveMemo);
+  if (memo == nullptr || set < 0 || memo->curves.size() <= static_cast<std::size_t>(set)) return nullptr;
+  const KeptCurve& kept = memo->curves[static_cast<std::size_t>(set)];
+  return kept.Matches(graph, r, code) ? &kept : nullptr;
+}
+
+// Repeated x in axis units among the points sorted as the spline takes them.
+bool Repeats(const std::vector<float>& x) {
+  return std::adjacent_find(x.begin(), x.end(), std::greater_equal<float>()) != x.end();
+}
+
+void MakeCubicSpline(const Graph& graph, SetRange r, KeptCurve& kept) {
+  std::vector<float> x, y;
+  SplinePoints(graph, r, x, y);
+  kept.drawn = !Repeats(x);
+  if (kept.drawn) CubicSplineCurve(x, y, kept.points);
+}
+
+// The control points: the set's points with both ends doubled, so the curve starts and ends
+// near them.
+void MakeBSpline(const Graph& graph, SetRange r, KeptCurve& kept) {
+  const auto n = static_cast<std::size_t>(r.count);
+  std::vector<float> u(n + 2), v(n + 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    u[i + 1] = AxisUnitX(graph.setup, graph.points.X[r.first + i]);
+    v[i + 1] = AxisUnitY(graph.setup, graph.points.Y[r.first + i]);
+  }
+  u[0] = u[1];
+  v[0] = v[1];
+  u[n + 1] = u[n];
+  v[n + 1] = v[n];
+  kept.drawn = true;
+  BSplineCurve(u, v, kept.points);
+}
+
+const KeptCurve& CurveOf(Graph& graph, int set, SetRange r, int code) {
+  if (const KeptCurve* kept = KeptCurveOf(graph, set, r, code)) return *kept;
+  CurveMemo& memo = MemoOf(graph);
+  KeptCurve& kept = EntryOf(memo.curves, set);
+  kept = KeptCurve{};  // a curve that throws leaves nothing behind
+  KeptCurve made;
+  if (code == curve_code::CubicSpline)
+    MakeCubicSpline(graph, r, made);
+  else
+    MakeBSpline(graph, r, made);
+  ++memo.curvesMade;
+  const GraphSetup& setup = graph.setup;
+  made.curveCode = code;
+  made.xLog = IsLogAxis(setup.xAxisType);
+  made.yLog = IsLogAxis(setup.yAxisType);
+  made.x.assign(graph.points.X.begin() + r.first, graph.points.X.begin() + r.first + r.count);
+  made.y.assign(graph.points.Y.begin() + r.first, graph.points.Y.begin() + r.first + r.count);
+  kept = std::move(made);
+  return kept;
 }
 
 // ---- the fit window ----
@@ -235,27 +324,6 @@ class FitWindow {
   bool closed_ = false;
 };
 
-// Restores the working entries around a set however the drawing ends.
-class WorkingEntries {
- public:
-  WorkingEntries(PointStore& store, int before, int after)
-      : store_(store), before_(before), after_(after),
-        saved_{store.X[before], store.Y[before], store.X[after], store.Y[after]} {}
-  ~WorkingEntries() {
-    store_.X[before_] = saved_[0];
-    store_.Y[before_] = saved_[1];
-    store_.X[after_] = saved_[2];
-    store_.Y[after_] = saved_[3];
-  }
-  WorkingEntries(const WorkingEntries&) = delete;
-  WorkingEntries& operator=(const WorkingEntries&) = delete;
-
- private:
-  PointStore& store_;
-  int before_, after_;
-  std::array<float, 4> saved_;
-};
-
 }  // namespace
 
 // ---- CurvePen ----
@@ -298,39 +366,33 @@ void CurvePen::Point(float u, float v) {
 bool SplineXRepeats(const Graph& graph, int set) {
   const SetRange r = RangeOf(graph, set, false);
   if (r.count < 3) return false;
+  if (const KeptCurve* kept = KeptCurveOf(graph, set, r, curve_code::CubicSpline)) return !kept->drawn;
+  // Strictly increasing axis units, as nearly every spline set has, need neither copy nor sort.
+  const GraphSetup& setup = graph.setup;
+  float last = AxisUnitX(setup, graph.points.X[r.first]);
+  int i = 1;
+  for (; i < r.count; ++i) {
+    const float x = AxisUnitX(setup, graph.points.X[r.first + i]);
+    if (!(last < x)) break;
+    last = x;
+  }
+  if (i == r.count) return false;
   std::vector<float> x, y;
   SplinePoints(graph, r, x, y);
-  return std::adjacent_find(x.begin(), x.end(), std::greater_equal<float>()) != x.end();
+  return Repeats(x);
 }
 
 void DrawCubicSpline(const DrawDevice& device, Graph& graph, int set, bool erase) {
   const SetRange r = RangeOf(graph, set, false);
   if (r.count < 3) return;
-  std::vector<float> x, y;
-  SplinePoints(graph, r, x, y);
-  if (std::adjacent_find(x.begin(), x.end(), std::greater_equal<float>()) != x.end()) return;
-  std::vector<CurvePoint> curve;
-  CubicSplineCurve(x, y, curve);
-  Emit(device, graph, set, erase, curve);
+  const KeptCurve& curve = CurveOf(graph, set, r, curve_code::CubicSpline);
+  if (curve.drawn) Emit(device, graph, set, erase, curve.points);
 }
 
 void DrawBSpline(const DrawDevice& device, Graph& graph, int set, bool erase) {
   const SetRange r = RangeOf(graph, set, true);
   if (r.count < 3) return;
-  const int s = r.first, n = r.count;
-  PointStore& store = graph.points;
-  const WorkingEntries keep(store, s - 1, s + n);
-  // Both end points doubled, so the curve starts and ends near them.
-  store.X[s - 1] = store.X[s];
-  store.Y[s - 1] = store.Y[s];
-  store.X[s + n] = store.X[s + n - 1];
-  store.Y[s + n] = store.Y[s + n - 1];
-
-  std::vector<float> u, v;
-  AxisPoints(graph, SetRange{s - 1, n + 2}, u, v);
-  std::vector<CurvePoint> curve;
-  BSplineCurve(u, v, curve);
-  Emit(device, graph, set, erase, curve);
+  Emit(device, graph, set, erase, CurveOf(graph, set, r, curve_code::BSpline).points);
 }
 
 void DrawPolynomialFit(const DrawDevice& device, Graph& graph, int set, bool erase, Keyboard* fitKeys) {
@@ -368,8 +430,13 @@ void DrawPolynomialFit(const DrawDevice& device, Graph& graph, int set, bool era
 }
 
 long PolynomialFitsMade(const Graph& graph) {
-  const FitMemo* memo = std::any_cast<FitMemo>(&graph.curveMemo);
+  const CurveMemo* memo = std::any_cast<CurveMemo>(&graph.curveMemo);
   return memo == nullptr ? 0 : memo->fitsMade;
+}
+
+long SplineCurvesMade(const Graph& graph) {
+  const CurveMemo* memo = std::any_cast<CurveMemo>(&graph.curveMemo);
+  return memo == nullptr ? 0 : memo->curvesMade;
 }
 
 }  // namespace velgra

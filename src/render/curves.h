@@ -46,9 +46,15 @@ void DrawCubicSpline(const DrawDevice& device, Graph& graph, int set, bool erase
 
 // A uniform cubic B-spline with the points in stored order as control points and both end
 // points doubled: (n - 1) x BSplineStepsPerSpan(n) curve points. The PointStore entries just
-// before and after the set are used for the doubled ends and hold their old values afterwards,
-// also when drawing fails. Sets of fewer than 3 points are not drawn.
+// before and after the set must lie in the store but are left as they are. Sets of fewer than
+// 3 points are not drawn.
 void DrawBSpline(const DrawDevice& device, Graph& graph, int set, bool erase);
+
+// Both splines keep their curve points in graph.curveMemo and make them again only when the
+// set's stored points, its curve code or whether an axis is logarithmic differ from those they
+// were made from; the axis window, frame and scales only place the kept points.
+// How many spline curves the drawing has made (not reused) since the graph was built or reset.
+long SplineCurvesMade(const Graph& graph);
 
 // The least-squares polynomial of the set's curve code (P1..P9 as -1..-9; 1, 2 and 5 give 2, 3
 // and 6 coefficients), fitted afresh in axis units and drawn with 100 points from the smallest

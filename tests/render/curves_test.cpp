@@ -161,6 +161,16 @@ TEST(DrawBSpline, CurvePointsAndDoubledEnds) {
     ASSERT_EQ(static_cast<int>(moves.size()), c.lines) << c.n;
     EXPECT_NEAR(moves.front().x, (5 * data[0].first + data[1].first) / 6, 1e-5);
     EXPECT_NEAR(moves.front().y, (5 * data[0].second + data[1].second) / 6, 1e-5);
+    // The last point, at t = (p - 1) / p of the last span, weighs the doubled last point twice.
+    const int p = c.lines / (c.n - 1);
+    const double t = double(p - 1) / p;
+    const double b0 = std::pow(1 - t, 3) / 6, b1 = (3 * t * t * t - 6 * t * t + 4) / 6;
+    const double b23 = 1 - b0 - b1;
+    const auto& [xa, ya] = data[c.n - 3];
+    const auto& [xb, yb] = data[c.n - 2];
+    const auto& [xc, yc] = data[c.n - 1];
+    EXPECT_NEAR(moves.back().x, b0 * xa + b1 * xb + b23 * xc, 1e-4) << c.n;
+    EXPECT_NEAR(moves.back().y, b0 * ya + b1 * yb + b23 * yc, 1e-4) << c.n;
   }
 }
 
@@ -205,6 +215,100 @@ TEST(DrawBSpline, WorkingEntriesComeBackWhenThePlotFails) {
   EXPECT_THROW(DrawBSpline(DrawDevice{DeviceHP, nullptr, &failing}, rig.graph, set, false), RuntimeError);
   EXPECT_EQ(rig.graph.points.X, before.X);
   EXPECT_EQ(rig.graph.points.Y, before.Y);
+}
+
+// ---- the kept spline curves ----
+
+using SplineDraw = void (*)(const DrawDevice&, Graph&, int, bool);
+
+// A redraw reuses the curve; anything that changes what it is made from makes it again, with
+// the same output as a fresh graph, also after going back. The window and scales only place it.
+TEST(SplineCurves, KeptUntilTheSetOrAxesChange) {
+  const std::pair<int, SplineDraw> kinds[] = {{curve_code::CubicSpline, DrawCubicSpline},
+                                              {curve_code::BSpline, DrawBSpline}};
+  for (const auto& [code, drawSpline] : kinds) {
+    SCOPED_TRACE(code);
+    Rig rig;
+    const int set = rig.AddSet({{1, 2}, {2, 3}, {3, 7}, {4, 5}, {6, 9}}, code);
+    const int other = rig.AddSet({{1, 1}, {2, 4}, {3, 9}, {5, 20}}, code);
+    DataSet& record = rig.graph.dataSet(set);
+    const int firstPoint = record.firstPoint;
+    // Through the data-set drawing, which picks the curve by the set's code.
+    auto draw = [&](Graph& g) {
+      PlotChannel plot;
+      DrawDataSetPlot(plot, g, set);
+      return plot.Text();
+    };
+    auto fresh = [&] {
+      Graph g = rig.graph;
+      g.curveMemo.reset();
+      return draw(g);
+    };
+    const std::string first = draw(rig.graph);
+    EXPECT_EQ(SplineCurvesMade(rig.graph), 1);
+    DrawDataSetScreen(rig.canvas, rig.graph, set, false);
+    drawSpline(rig.Hp(), rig.graph, set, false);
+    EXPECT_EQ(draw(rig.graph), first);
+    EXPECT_EQ(SplineCurvesMade(rig.graph), 1);
+    drawSpline(rig.Hp(), rig.graph, other, false);  // another set has its own
+    EXPECT_EQ(draw(rig.graph), first);
+    EXPECT_EQ(SplineCurvesMade(rig.graph), 2);
+
+    struct Change {
+      const char* name;
+      std::function<void()> make, undo;
+    };
+    const int otherCode = code == curve_code::CubicSpline ? curve_code::BSpline : curve_code::CubicSpline;
+    const Change changes[] = {
+        {"a point's y", [&] { rig.graph.points.Y[firstPoint + 2] = 6; },
+         [&] { rig.graph.points.Y[firstPoint + 2] = 7; }},
+        {"a point's x", [&] { rig.graph.points.X[firstPoint + 4] = 5.5f; },
+         [&] { rig.graph.points.X[firstPoint + 4] = 6; }},
+        {"the point count", [&] { record.pointCount = 4; }, [&] { record.pointCount = 5; }},
+        {"the curve code", [&] { record.curveCode = static_cast<std::int16_t>(otherCode); },
+         [&] { record.curveCode = static_cast<std::int16_t>(code); }},
+        {"the x axis type", [&] { rig.graph.setup.xAxisType = 2; }, [&] { rig.graph.setup.xAxisType = 1; }},
+        {"the y axis type", [&] { rig.graph.setup.yAxisType = 2; }, [&] { rig.graph.setup.yAxisType = 1; }},
+    };
+    long made = SplineCurvesMade(rig.graph);
+    for (const Change& c : changes) {
+      c.make();
+      const std::string changed = draw(rig.graph);
+      EXPECT_EQ(SplineCurvesMade(rig.graph), ++made) << c.name;
+      EXPECT_NE(changed, first) << c.name;
+      EXPECT_EQ(changed, fresh()) << c.name;
+      c.undo();
+      EXPECT_EQ(draw(rig.graph), first) << c.name;
+      EXPECT_EQ(SplineCurvesMade(rig.graph), ++made) << c.name;
+    }
+    // The window, scales and frame place the kept points afresh.
+    rig.graph.setup.axisWindow = {-5, 20, -5, 20};
+    rig.graph.setup.UnitScaleX = 3;
+    const std::string placed = draw(rig.graph);
+    EXPECT_NE(placed, first);
+    EXPECT_EQ(placed, fresh());
+    EXPECT_EQ(SplineCurvesMade(rig.graph), made);
+  }
+}
+
+// Whether x repeats follows the points and axes after a curve was kept: a set whose x values
+// meet once the axis turns logarithmic is not drawn, and is again when it turns back.
+TEST(SplineCurves, RepeatedXFollowsTheAxisAfterADrawing) {
+  Rig rig;
+  const int set = rig.AddSet({{-10, 1}, {1, 2}, {10, 3}}, curve_code::CubicSpline);
+  struct Step {
+    int xAxisType;
+    bool repeats;
+  };
+  for (const Step step : {Step{1, false}, Step{2, true}, Step{1, false}, Step{2, true}}) {
+    rig.graph.setup.xAxisType = static_cast<std::int16_t>(step.xAxisType);
+    for (int k = 0; k < 2; ++k) {  // before and after the set was drawn
+      EXPECT_EQ(SplineXRepeats(rig.graph, set), step.repeats) << step.xAxisType << " " << k;
+      PlotChannel plot;
+      DrawCubicSpline(DrawDevice{DeviceHP, nullptr, &plot}, rig.graph, set, false);
+      EXPECT_EQ(plot.Lines().size(), step.repeats ? 0u : 150u) << step.xAxisType;
+    }
+  }
 }
 
 // ---- polynomial fit: the curve ----
