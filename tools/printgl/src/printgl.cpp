@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,15 +12,12 @@
 #include <cstring>
 #include <functional>
 
-#include "cairo_render.h"
+#include "cairo_steps.h"
 #include "eps_writer.h"
 #include "hpgl_reader.h"
 #include "layout.h"
 #include "options.h"
-#include "pcx_writer.h"
 #include "plotter.h"
-#include "png_writer.h"
-#include "preview.h"
 #include "report.h"
 
 namespace printgl {
@@ -252,7 +250,44 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
   return true;
 }
 
-int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+void WaitForKey() {
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+  const bool own = fd >= 0;
+  if (!own) {
+    if (!::isatty(STDIN_FILENO)) return;
+    fd = STDIN_FILENO;
+  }
+  termios saved{};
+  if (::tcgetattr(fd, &saved) != 0) {
+    if (own) ::close(fd);
+    return;
+  }
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &raw);
+  char c;
+  if (::read(fd, &c, 1) == 1) {
+    // The rest of a function key's sequence.
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 1;
+    ::tcsetattr(fd, TCSANOW, &raw);
+    char rest[32];
+    while (::read(fd, rest, sizeof rest) > 0) {
+    }
+  }
+  ::tcsetattr(fd, TCSANOW, &saved);
+  if (own) ::close(fd);
+}
+
+bool NeedsCairo(const Options& o) {
+  if (o.help || o.version) return false;
+  if (o.format == Format::Screen) return true;
+  return !o.nowhere && o.format != Format::Eps;
+}
+
+int RunPrintglWith(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const CairoSteps* cairo) {
   Options o;
   try {
     o = ParseOptions(args, std::getenv("VELGRA_PAPER"));
@@ -268,6 +303,7 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     std::fprintf(out, "%s\n", VersionLine);
     return ExitDone;
   }
+  if (cairo == nullptr && NeedsCairo(o)) return HandOff;
 
   std::string why;
   PlotText plot;
@@ -324,7 +360,7 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   const std::string destination = o.destination.empty() ? DefaultDestination(o) : o.destination;
   if (o.format == Format::Screen) {
     const std::string png = o.destination.empty() || o.nowhere ? "" : destination;
-    if (!ShowPreview(drawing, layout, o, o.ending != Ending::Stop, png)) {
+    if (!cairo->showPreview(drawing, layout, o, o.ending != Ending::Stop, png)) {
       std::fprintf(err, "printgl: cannot write %s\n", png.c_str());
       return ExitOutput;
     }
@@ -336,18 +372,17 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     // The second run of a bitmap reads the plot again: it stops short should the file have
     // changed under it.
     bool plotChanged = false;
-    const auto RunAgain = [&](InkRecording& ink) {
+    const std::function<bool(InkSink&)> runAgain = [&](InkSink& ink) {
       try {
         RunPlot(text, ink, pass);
       } catch (const HpglError&) {
         plotChanged = true;
       }
       if (plot.CutShort()) plotChanged = true;
-      ink.Finish();
       return !plotChanged;
     };
     int width = 0, height = 0;
-    if ((o.format == Format::Pcx || o.format == Format::Png) && !BitmapSize(layout, o, width, height, why)) {
+    if (bitmap && !cairo->bitmapSize(layout, o, width, height, why)) {
       std::fprintf(err, "printgl: %s\n", why.c_str());
       return ExitOutput;
     }
@@ -356,31 +391,12 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
         write = [&](std::FILE* f) { return WriteEps(f, drawing, layout, o, o.title.empty() ? o.plotFile : o.title); };
         break;
       case Format::Pcx:
-        write = [&](std::FILE* f) {
-          const std::vector<Rgb> colours = PenColours(o, drawing);
-          const int dx = static_cast<int>(o.dpiX + 0.5), dy = static_cast<int>(o.dpiY + 0.5);
-          const bool mono = IsMonochrome(colours);
-          InkRecording ink(layout, o, width, height);
-          if (!RunAgain(ink)) return false;
-          PcxWriter pcx(f, width, height, dx, dy, mono ? std::vector<Rgb>{} : ColourPalette(colours));
-          return DrawBands(ink, mono ? CAIRO_FORMAT_A1 : CAIRO_FORMAT_RGB24, false,
-                           [&](const Surface& band, int first, int rows) { return pcx.AddRows(band, first, rows); }) &&
-                 pcx.Finish();
-        };
-        break;
       case Format::Png:
-        write = [&](std::FILE* f) {
-          InkRecording ink(layout, o, width, height);
-          if (!RunAgain(ink)) return false;
-          PngWriter png(f, width, height);
-          return DrawBands(ink, CAIRO_FORMAT_RGB24, true,
-                           [&](const Surface& band, int first, int rows) { return png.AddRows(band, first, rows); }) &&
-                 png.Finish();
-        };
+        write = [&](std::FILE* f) { return cairo->writeBitmap(f, drawing, layout, o, width, height, runAgain); };
         break;
       case Format::Svg:
       case Format::Pdf:
-        write = [&](std::FILE* f) { return WriteVectorPage(f, drawing, layout, o, o.format == Format::Pdf); };
+        write = [&](std::FILE* f) { return cairo->writeVectorPage(f, drawing, layout, o, o.format == Format::Pdf); };
         break;
       case Format::Screen: break;
     }
