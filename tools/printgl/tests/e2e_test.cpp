@@ -581,6 +581,32 @@ TEST(PrintglRun, APlotFileCutShortWhileReadIsAnErrorWithNoOutputLeft) {
   }
 }
 
+// printgl itself loads no cairo; what needs it goes on to printgl-cairo, and without that the run
+// says so while EPS still works.
+TEST(PrintglRun, FormatsDrawnThroughCairoGoOnToPrintglCairo) {
+  Scratch s;
+  const RunResult loaded = s.Run({kPrintgl, "--version"}, {"LD_TRACE_LOADED_OBJECTS=1"});
+  EXPECT_NE(loaded.out.find("libc.so"), std::string::npos) << loaded.out;
+  EXPECT_EQ(loaded.out.find("libcairo"), std::string::npos) << loaded.out;
+  EXPECT_EQ(loaded.out.find("libpng"), std::string::npos) << loaded.out;
+
+  s.Write("plot.pgl", "IN;SP1;PA0,0;PD1000,1000;PU;");
+  ASSERT_EQ(s.Run({"/bin/cp", kPrintgl, s.Path("alone")}).status, 0);
+  const RunResult eps = s.Run({s.Path("alone"), "/FS", "/Dp.eps", "/Pplot.pgl"});
+  EXPECT_EQ(eps.status, 0) << eps.err;
+  EXPECT_TRUE(s.Exists("p.eps"));
+  for (const std::string format : {"/FZ100", "/FPNG50", "/FSVG", "/FPDF"}) {
+    SCOPED_TRACE(format);
+    const RunResult r = s.Run({s.Path("alone"), format, "/Dout", "/Pplot.pgl"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "printgl: cannot run printgl-cairo: No such file or directory\n");
+    EXPECT_FALSE(s.Exists("out"));
+  }
+  const RunResult pcx = s.Run({kPrintgl, "/FZ100", "/Dout.pcx", "/Pplot.pgl"});
+  EXPECT_EQ(pcx.status, 0) << pcx.err;
+  EXPECT_EQ(s.Read("out.pcx").substr(0, 1), "\x0a");
+}
+
 TEST(PrintglRun, Hp2xxReadsOurPlots) {
   NEED_TOOLS("hp2xx");
   for (const bool portrait : {false, true}) {
