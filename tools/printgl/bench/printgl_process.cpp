@@ -95,6 +95,8 @@ void Process(benchmark::State& state, const std::vector<std::string>& args) {
   for (auto _ : state) benchmark::DoNotOptimize(Run(args));
 }
 
+// Start-up alone: what every run VELGRA makes pays first.
+void BM_PrintglVersion(benchmark::State& state) { Process(state, {PRINTGL_BINARY, "--version"}); }
 void BM_Printgl16kEps(benchmark::State& state) {
   const Files& f = TheFiles();
   Process(state, PrintglEps(f.small, f.dir + "/a.eps"));
@@ -156,6 +158,7 @@ void BM_WriteEps1m(benchmark::State& state) {
   }
 }
 
+BENCHMARK(BM_PrintglVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Printgl16kEps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hp2xx16kEps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Printgl16kMeasure)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "line_patterns.h"
@@ -14,48 +15,106 @@ constexpr std::uint32_t kPiece = 1500;
 
 class Out {
  public:
-  explicit Out(std::FILE* f) : f_(f) { buf_.reserve(1 << 20); }
+  explicit Out(std::FILE* f) : f_(f) {}
   ~Out() { Flush(); }
   Out& operator<<(std::string_view s) {
-    buf_ += s;
-    if (buf_.size() >= (1 << 20)) Flush();
+    if (s.size() > kSize - at_) {
+      Flush();
+      if (s.size() > kSize) {
+        Write(s.data(), s.size());
+        return *this;
+      }
+    }
+    std::memcpy(buf_ + at_, s.data(), s.size());
+    at_ += s.size();
     return *this;
   }
   Out& operator<<(char c) {
-    buf_ += c;
+    if (at_ == kSize) Flush();
+    buf_[at_++] = c;
     return *this;
   }
   // A number with at most two decimals, no trailing zeros: "12.5", "-3", "0.07".
   Out& Num(double v) {
-    const long long r = std::llround(v * 100);
-    if (r < 0) buf_ += '-';
+    if (kSize - at_ < kNumRoom) Flush();
+    char* p = buf_ + at_;
+    const long long r = Hundredths(v);
+    if (r < 0) *p++ = '-';
     // The magnitude unsigned: the most negative value has no positive counterpart.
     const unsigned long long h = r < 0 ? 0ULL - static_cast<unsigned long long>(r) : static_cast<unsigned long long>(r);
-    char digits[24];
-    int n = 0;
-    unsigned long long whole = h / 100;
-    do {
-      digits[n++] = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole > 0);
-    while (n > 0) buf_ += digits[--n];
-    const int frac = static_cast<int>(h % 100);
-    if (frac != 0) {
-      buf_ += '.';
-      buf_ += static_cast<char>('0' + frac / 10);
-      if (frac % 10 != 0) buf_ += static_cast<char>('0' + frac % 10);
+    unsigned frac;
+    if (h <= 0xFFFFFFFFu) {
+      // Page coordinates: in 32 bits, whose division is the cheaper.
+      const auto h32 = static_cast<std::uint32_t>(h);
+      p = Whole(p, h32 / 100);
+      frac = h32 % 100;
+    } else {
+      p = Whole(p, h / 100);
+      frac = static_cast<unsigned>(h % 100);
     }
+    if (frac != 0) {
+      *p++ = '.';
+      *p++ = static_cast<char>('0' + frac / 10);
+      if (frac % 10 != 0) *p++ = static_cast<char>('0' + frac % 10);
+    }
+    at_ = static_cast<std::size_t>(p - buf_);
     return *this;
   }
   bool Flush() {
-    if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), f_) != buf_.size()) ok_ = false;
-    buf_.clear();
+    Write(buf_, at_);
+    at_ = 0;
     return ok_;
   }
 
  private:
+  static constexpr std::size_t kSize = 1 << 16, kNumRoom = 32;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
+  // The digits of `whole` at `p`; the end of them.
+  template <typename U>
+  static char* Whole(char* p, U whole) {
+    char digits[24];
+    char* d = digits + sizeof digits;
+    while (whole >= 100) {
+      d -= 2;
+      std::memcpy(d, kPairs + 2 * (whole % 100), 2);
+      whole /= 100;
+    }
+    if (whole >= 10) {
+      d -= 2;
+      std::memcpy(d, kPairs + 2 * whole, 2);
+    } else {
+      *--d = static_cast<char>('0' + whole);
+    }
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - d);
+    for (std::size_t i = 0; i < n; ++i) p[i] = d[i];
+    return p + n;
+  }
+
+  // v * 100 rounded to the nearest, halves away from zero (as llround), without the library call
+  // where the product is exact enough to split into whole and fraction.
+  static long long Hundredths(double v) {
+    const double t = v * 100;
+    if (!(std::fabs(t) < 4503599627370496.0)) return std::llround(t);  // 2^52, or not a number
+    long long r = static_cast<long long>(t);
+    const double rest = t - static_cast<double>(r);  // exact below 2^52
+    if (rest >= 0.5) {
+      ++r;
+    } else if (rest <= -0.5) {
+      --r;
+    }
+    return r;
+  }
+  void Write(const char* data, std::size_t n) {
+    if (n > 0 && std::fwrite(data, 1, n, f_) != n) ok_ = false;
+  }
+
   std::FILE* f_;
-  std::string buf_;
+  char buf_[kSize];
+  std::size_t at_ = 0;
   bool ok_ = true;
 };
 

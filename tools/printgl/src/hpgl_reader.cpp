@@ -140,63 +140,71 @@ std::string_view HpglReader::ReadText(const Command& command) {
 
 void HpglReader::ReadParameters(Command& command, std::size_t limit) {
   unfinished_ = false;
+  // The place in locals: the text is chars, which could alias the members, so a member cursor
+  // would be stored and loaded again at every character.
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t at = at_;
+  const auto fail = [&](const std::string& message, std::size_t where) {
+    at_ = at;
+    Fail(message, where);
+  };
   for (;;) {
-    SkipBlanks();
-    if (at_ >= text_.size()) return;
-    const char c = text_[at_];
+    while (at < size && IsBlank(text[at])) ++at;
+    if (at >= size) break;
+    const char c = text[at];
     if (c == ';') {
-      ++at_;
-      return;
+      ++at;
+      break;
     }
-    if (IsLetter(c) || c == kCtrlZ || c == kEsc) return;  // the next command
+    if (IsLetter(c) || c == kCtrlZ || c == kEsc) break;  // the next command
     if (limit > 0 && command.params.size() == limit) {
       unfinished_ = true;
       std::copy(std::begin(command.name), std::end(command.name), std::begin(chunked_.name));
       chunked_.offset = command.offset;
       chunked_.before = command.before;
-      return;
+      break;
     }
     if (!(IsDigit(c) || c == '-' || c == '+' || c == '.'))
-      Fail(std::string("unexpected character ") + DescribeChar(c) + " in the parameters of " + command.name, at_);
+      fail(std::string("unexpected character ") + DescribeChar(c) + " in the parameters of " + command.name, at);
 
-    const std::size_t start = at_;
+    const std::size_t start = at;
     bool negative = false;
     if (c == '-' || c == '+') {
       negative = c == '-';
-      ++at_;
+      ++at;
     }
-    const std::size_t digits = at_;
+    const std::size_t digits = at;
     // The common case, few digits and a small exponent, is converted exactly here (one exact
     // division or product of exact doubles); anything else goes to from_chars.
     std::uint64_t mantissa = 0;
     int count = 0, fraction = 0, exponent = 0;
-    while (at_ < text_.size() && IsDigit(text_[at_])) {
-      if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(text_[at_] - '0');
-      ++at_, ++count;
+    while (at < size && IsDigit(text[at])) {
+      if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(text[at] - '0');
+      ++at, ++count;
     }
-    if (at_ < text_.size() && text_[at_] == '.') {
-      ++at_;
-      while (at_ < text_.size() && IsDigit(text_[at_])) {
-        if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(text_[at_] - '0'), ++fraction;
-        ++at_, ++count;
+    if (at < size && text[at] == '.') {
+      ++at;
+      while (at < size && IsDigit(text[at])) {
+        if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(text[at] - '0'), ++fraction;
+        ++at, ++count;
       }
     }
-    if (count == 0) Fail(std::string("a malformed number in the parameters of ") + command.name, start);
-    if (at_ < text_.size() && (text_[at_] == 'E' || text_[at_] == 'e')) {
-      std::size_t e = at_ + 1;
+    if (count == 0) fail(std::string("a malformed number in the parameters of ") + command.name, start);
+    if (at < size && (text[at] == 'E' || text[at] == 'e')) {
+      std::size_t e = at + 1;
       bool minus = false;
-      if (e < text_.size() && (text_[e] == '+' || text_[e] == '-')) minus = text_[e++] == '-';
-      if (e < text_.size() && IsDigit(text_[e])) {
-        at_ = e;
-        while (at_ < text_.size() && IsDigit(text_[at_])) {
-          if (exponent < 10000) exponent = exponent * 10 + (text_[at_] - '0');
-          ++at_;
+      if (e < size && (text[e] == '+' || text[e] == '-')) minus = text[e++] == '-';
+      if (e < size && IsDigit(text[e])) {
+        at = e;
+        while (at < size && IsDigit(text[at])) {
+          if (exponent < 10000) exponent = exponent * 10 + (text[at] - '0');
+          ++at;
         }
         if (minus) exponent = -exponent;
       }
     }
-    if (at_ < text_.size() && text_[at_] == '.')
-      Fail(std::string("a malformed number in the parameters of ") + command.name, start);
+    if (at < size && text[at] == '.') fail(std::string("a malformed number in the parameters of ") + command.name, start);
     static constexpr double kPower[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int scale = exponent - fraction;
@@ -204,13 +212,14 @@ void HpglReader::ReadParameters(Command& command, std::size_t limit) {
     if (count <= 15 && scale >= -22 && scale <= 22) {
       v = scale < 0 ? static_cast<double>(mantissa) / kPower[-scale] : static_cast<double>(mantissa) * kPower[scale];
     } else {
-      const auto r = std::from_chars(text_.data() + digits, text_.data() + at_, v);
+      const auto r = std::from_chars(text + digits, text + at, v);
       if (r.ec != std::errc() || !std::isfinite(v))
-        Fail(std::string("a number out of range in the parameters of ") + command.name, start);
+        fail(std::string("a number out of range in the parameters of ") + command.name, start);
     }
-    if (v > MaxParameter) Fail(std::string("a number out of range in the parameters of ") + command.name, start);
+    if (v > MaxParameter) fail(std::string("a number out of range in the parameters of ") + command.name, start);
     command.params.push_back(negative ? -v : v);
   }
+  at_ = at;
 }
 
 }  // namespace printgl

@@ -27,13 +27,17 @@ constexpr double kMargin = 254;
 constexpr std::size_t kMaxPoints = 100'000'000;
 
 // The numbers in a plot: about the coordinates its moves put down, so the points of a large plot
-// are stored without growing into twice their room.
+// are stored without growing into twice their room. A plot below kCountFrom is not counted, as
+// the pass costs more than it saves: it gets room for a number in every two bytes, address space
+// that is never touched beyond what the points fill.
+constexpr std::size_t kCountFrom = std::size_t{4} << 20;
 std::size_t Numbers(std::string_view text) {
+  if (text.size() < kCountFrom) return text.size() / 2;
   std::size_t n = 0;
-  bool inNumber = false;
+  unsigned inNumber = 0;
   for (const char c : text) {
-    const bool part = (c >= '0' && c <= '9') || c == '.';
-    if (part && !inNumber) ++n;
+    const unsigned part = (static_cast<unsigned char>(c - '0') < 10) | (c == '.');
+    n += part & ~inNumber;
     inNumber = part;
   }
   return std::min(n, 2 * kMaxPoints);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "printgl.h"
+
 namespace printgl {
 namespace {
 
@@ -257,37 +259,6 @@ TerminalSize QueryTerminalSize() {
     if (got) return take();
   }
   return t;
-}
-
-void WaitForKey() {
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY);
-  const bool own = fd >= 0;
-  if (!own) {
-    if (!::isatty(STDIN_FILENO)) return;
-    fd = STDIN_FILENO;
-  }
-  termios saved{};
-  if (::tcgetattr(fd, &saved) != 0) {
-    if (own) ::close(fd);
-    return;
-  }
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSANOW, &raw);
-  char c;
-  if (::read(fd, &c, 1) == 1) {
-    // The rest of a function key's sequence.
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 1;
-    ::tcsetattr(fd, TCSANOW, &raw);
-    char rest[32];
-    while (::read(fd, rest, sizeof rest) > 0) {
-    }
-  }
-  ::tcsetattr(fd, TCSANOW, &saved);
-  if (own) ::close(fd);
 }
 
 bool ShowPreview(const Drawing& d, const Layout& l, const Options& o, bool wait, const std::string& png) {

@@ -33,7 +33,4 @@ TerminalSize QueryTerminalSize();
 // `png`, when not empty, is the file that also receives the picture. False when that failed.
 bool ShowPreview(const Drawing& d, const Layout& l, const Options& o, bool wait, const std::string& png);
 
-// Waits for one key from the controlling terminal; returns at once when there is none.
-void WaitForKey();
-
 }  // namespace printgl

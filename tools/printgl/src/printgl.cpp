@@ -1,8 +1,10 @@
 #include "printgl.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,21 +12,51 @@
 #include <cstring>
 #include <functional>
 
-#include "cairo_render.h"
+#include "cairo_steps.h"
 #include "eps_writer.h"
 #include "hpgl_reader.h"
 #include "layout.h"
 #include "options.h"
-#include "pcx_writer.h"
 #include "plotter.h"
-#include "png_writer.h"
-#include "preview.h"
 #include "report.h"
 
 namespace printgl {
 namespace {
 
 constexpr off_t kMaxPlotFile = off_t{1} << 30;
+
+// A plot file cut short while it is mapped faults (SIGBUS) where its pages were. The handler may
+// only do what is safe in a signal: it says so in a line made ready beforehand, takes away the
+// temporary output under way and ends the run with the plot file's status.
+struct CutShortState {
+  char message[1024];
+  std::size_t length = 0;
+  int errFd = 2;
+  const char* base = nullptr;  // the mapping
+  std::size_t size = 0;
+  char temp[4096];  // the temporary output, while one is being written; empty otherwise
+};
+CutShortState cutShort;
+
+extern "C" void OnPlotFault(int signal, siginfo_t* info, void*) {
+  const char* at = static_cast<const char*>(info->si_addr);
+  if (cutShort.base == nullptr || at < cutShort.base || at >= cutShort.base + cutShort.size) {
+    // Not the plot file's: fault again with the default action.
+    ::signal(signal, SIG_DFL);
+    return;
+  }
+  [[maybe_unused]] const ssize_t w = ::write(cutShort.errFd, cutShort.message, cutShort.length);
+  if (cutShort.temp[0] != '\0') ::unlink(cutShort.temp);
+  ::_exit(ExitPlotFile);
+}
+
+// The temporary output the fault handler takes away: set once it exists, cleared once it is gone
+// or renamed. A fault comes only from reading the plot, never between the steps here.
+void MarkTemporary(const std::string& path) {
+  const std::size_t n = path.size() < sizeof cutShort.temp ? path.size() : 0;
+  std::memcpy(cutShort.temp, path.data(), n);
+  cutShort.temp[n] = '\0';
+}
 
 // Writes through a temporary file beside the destination, renamed into place when complete, so a
 // failed run leaves no half-written file. Devices and pipes are written directly.
@@ -48,6 +80,7 @@ bool WriteOutput(const std::string& path, const std::function<bool(std::FILE*)>&
     why = std::strerror(errno);
     return false;
   }
+  MarkTemporary(temp);
   std::FILE* f = ::fdopen(fd, "wb");
   if (f == nullptr) {
     why = std::strerror(errno);
@@ -66,12 +99,14 @@ bool WriteOutput(const std::string& path, const std::function<bool(std::FILE*)>&
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
     why = std::strerror(errno);
     ::unlink(temp.c_str());
+    MarkTemporary("");
     return false;
   }
   if (!ok) {
     why = savedErrno != 0 ? std::strerror(savedErrno) : "writing failed";
     ::unlink(temp.c_str());
   }
+  MarkTemporary("");
   return ok;
 }
 
@@ -83,10 +118,16 @@ class PlotText {
   PlotText(const PlotText&) = delete;
   PlotText& operator=(const PlotText&) = delete;
   ~PlotText() {
-    if (base_ != nullptr) ::munmap(base_, size_);
+    if (base_ != nullptr) {
+      ::sigaction(SIGBUS, &previous_, nullptr);
+      cutShort.base = nullptr;
+      ::munmap(base_, size_);
+    }
+    if (fd_ >= 0) ::close(fd_);
   }
 
-  bool Open(const std::string& path, std::string& why) {
+  // `errFd` is where the fault handler's line goes.
+  bool Open(const std::string& path, int errFd, std::string& why) {
     // Non-blocking, so that a FIFO at the name cannot hold the open; the type is checked next.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -110,11 +151,22 @@ class PlotText {
       } else {
         base_ = static_cast<char*>(p);
         ::madvise(base_, size_, MADV_SEQUENTIAL);
+        Guard(path, errFd);
         ok = true;
       }
     }
-    ::close(fd);
+    if (ok) {
+      fd_ = fd;
+    } else {
+      ::close(fd);
+    }
     return ok;
+  }
+  // The file has become shorter than it was when mapped: what was read past its new end was not
+  // the plot (the part of a page beyond the end reads as zeros).
+  bool CutShort() const {
+    struct stat st{};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && static_cast<std::size_t>(st.st_size) < size_;
   }
   std::string_view text() const { return {base_ != nullptr ? base_ : "", size_}; }
   // The whole pages before `offset` are not needed for now.
@@ -125,8 +177,25 @@ class PlotText {
   }
 
  private:
+  void Guard(const std::string& path, int errFd) {
+    const int n = std::snprintf(cutShort.message, sizeof cutShort.message,
+                                "printgl: cannot read the plot file %s: it was cut short while being read\n",
+                                path.c_str());
+    cutShort.length = n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), sizeof cutShort.message - 1);
+    cutShort.errFd = errFd >= 0 ? errFd : 2;
+    cutShort.base = base_;
+    cutShort.size = size_;
+    struct sigaction action{};
+    action.sa_sigaction = OnPlotFault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &previous_);
+  }
+
   char* base_ = nullptr;
   std::size_t size_ = 0;
+  int fd_ = -1;
+  struct sigaction previous_{};
 };
 
 // Ink that goes nowhere: the first of the two runs of a plot drawn as a bitmap wants only the
@@ -181,7 +250,44 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
   return true;
 }
 
-int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+void WaitForKey() {
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+  const bool own = fd >= 0;
+  if (!own) {
+    if (!::isatty(STDIN_FILENO)) return;
+    fd = STDIN_FILENO;
+  }
+  termios saved{};
+  if (::tcgetattr(fd, &saved) != 0) {
+    if (own) ::close(fd);
+    return;
+  }
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &raw);
+  char c;
+  if (::read(fd, &c, 1) == 1) {
+    // The rest of a function key's sequence.
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 1;
+    ::tcsetattr(fd, TCSANOW, &raw);
+    char rest[32];
+    while (::read(fd, rest, sizeof rest) > 0) {
+    }
+  }
+  ::tcsetattr(fd, TCSANOW, &saved);
+  if (own) ::close(fd);
+}
+
+bool NeedsCairo(const Options& o) {
+  if (o.help || o.version) return false;
+  if (o.format == Format::Screen) return true;
+  return !o.nowhere && o.format != Format::Eps;
+}
+
+int RunPrintglWith(const std::vector<std::string>& args, std::FILE* out, std::FILE* err, const CairoSteps* cairo) {
   Options o;
   try {
     o = ParseOptions(args, std::getenv("VELGRA_PAPER"));
@@ -197,14 +303,19 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     std::fprintf(out, "%s\n", VersionLine);
     return ExitDone;
   }
+  if (cairo == nullptr && NeedsCairo(o)) return HandOff;
 
   std::string why;
   PlotText plot;
-  if (!plot.Open(o.plotFile, why)) {
+  if (!plot.Open(o.plotFile, ::fileno(err), why)) {
     std::fprintf(err, "printgl: cannot read the plot file %s: %s\n", o.plotFile.c_str(), why.c_str());
     return ExitPlotFile;
   }
   const std::string_view text = plot.text();
+  const auto cutShortError = [&] {
+    std::fputs(cutShort.message, err);
+    return int{ExitPlotFile};
+  };
   const auto pass = [&plot](std::size_t offset) { plot.Pass(offset); };
   // A bitmap is drawn from a second run of the plot, as the ink comes, and from the first wants
   // only the extent: neither the points nor the whole image are held.
@@ -218,12 +329,14 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
       drawing = RunPlot(text);
     }
   } catch (const HpglError& e) {
+    if (plot.CutShort()) return cutShortError();
     const auto [line, column] = HpglReader(text).Position(e.offset());
     std::fprintf(err, "printgl: %s, line %d, column %d: %s -- the plot file is damaged or is not HP-GL\n",
                  o.plotFile.c_str(), line, column, e.what());
     return ExitPlotFile;
   }
   plot.Pass(text.size());
+  if (plot.CutShort()) return cutShortError();
   if (drawing.commands == 0) {
     std::fprintf(err, "printgl: %s holds no HP-GL commands\n", o.plotFile.c_str());
     return ExitPlotFile;
@@ -247,7 +360,7 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   const std::string destination = o.destination.empty() ? DefaultDestination(o) : o.destination;
   if (o.format == Format::Screen) {
     const std::string png = o.destination.empty() || o.nowhere ? "" : destination;
-    if (!ShowPreview(drawing, layout, o, o.ending != Ending::Stop, png)) {
+    if (!cairo->showPreview(drawing, layout, o, o.ending != Ending::Stop, png)) {
       std::fprintf(err, "printgl: cannot write %s\n", png.c_str());
       return ExitOutput;
     }
@@ -256,8 +369,20 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
 
   if (!o.nowhere) {
     std::function<bool(std::FILE*)> write;
+    // The second run of a bitmap reads the plot again: it stops short should the file have
+    // changed under it.
+    bool plotChanged = false;
+    const std::function<bool(InkSink&)> runAgain = [&](InkSink& ink) {
+      try {
+        RunPlot(text, ink, pass);
+      } catch (const HpglError&) {
+        plotChanged = true;
+      }
+      if (plot.CutShort()) plotChanged = true;
+      return !plotChanged;
+    };
     int width = 0, height = 0;
-    if ((o.format == Format::Pcx || o.format == Format::Png) && !BitmapSize(layout, o, width, height, why)) {
+    if (bitmap && !cairo->bitmapSize(layout, o, width, height, why)) {
       std::fprintf(err, "printgl: %s\n", why.c_str());
       return ExitOutput;
     }
@@ -266,37 +391,21 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
         write = [&](std::FILE* f) { return WriteEps(f, drawing, layout, o, o.title.empty() ? o.plotFile : o.title); };
         break;
       case Format::Pcx:
-        write = [&](std::FILE* f) {
-          const std::vector<Rgb> colours = PenColours(o, drawing);
-          const int dx = static_cast<int>(o.dpiX + 0.5), dy = static_cast<int>(o.dpiY + 0.5);
-          const bool mono = IsMonochrome(colours);
-          InkRecording ink(layout, o, width, height);
-          RunPlot(text, ink, pass);
-          ink.Finish();
-          PcxWriter pcx(f, width, height, dx, dy, mono ? std::vector<Rgb>{} : ColourPalette(colours));
-          return DrawBands(ink, mono ? CAIRO_FORMAT_A1 : CAIRO_FORMAT_RGB24, false,
-                           [&](const Surface& band, int first, int rows) { return pcx.AddRows(band, first, rows); }) &&
-                 pcx.Finish();
-        };
-        break;
       case Format::Png:
-        write = [&](std::FILE* f) {
-          InkRecording ink(layout, o, width, height);
-          RunPlot(text, ink, pass);
-          ink.Finish();
-          PngWriter png(f, width, height);
-          return DrawBands(ink, CAIRO_FORMAT_RGB24, true,
-                           [&](const Surface& band, int first, int rows) { return png.AddRows(band, first, rows); }) &&
-                 png.Finish();
-        };
+        write = [&](std::FILE* f) { return cairo->writeBitmap(f, drawing, layout, o, width, height, runAgain); };
         break;
       case Format::Svg:
       case Format::Pdf:
-        write = [&](std::FILE* f) { return WriteVectorPage(f, drawing, layout, o, o.format == Format::Pdf); };
+        write = [&](std::FILE* f) { return cairo->writeVectorPage(f, drawing, layout, o, o.format == Format::Pdf); };
         break;
       case Format::Screen: break;
     }
     if (!WriteOutput(destination, write, why)) {
+      if (plotChanged) {
+        if (plot.CutShort()) return cutShortError();
+        std::fprintf(err, "printgl: cannot read the plot file %s: it changed while being read\n", o.plotFile.c_str());
+        return ExitPlotFile;
+      }
       std::fprintf(err, "printgl: cannot write %s: %s\n", destination.c_str(), why.c_str());
       return ExitOutput;
     }

@@ -18,6 +18,9 @@ int RunPrintgl(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
 // The colours of the pens the plot used, in pen order: the palette of a PCX.
 std::vector<Rgb> PenColours(const Options& o, const Drawing& d);
 
+// Waits for one key from the controlling terminal; returns at once when there is none.
+void WaitForKey();
+
 // The whole file; false with `why` set when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);
 

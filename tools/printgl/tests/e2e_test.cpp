@@ -1,7 +1,14 @@
 // The built printgl on plot files, checked with independent readers: ghostscript for EPS and PDF,
 // netpbm's pcxtoppm for PCX, hp2xx for our HP-GL, tmux for the terminal preview.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <dirent.h>
 
 #include <array>
 #include <cmath>
@@ -496,6 +503,108 @@ TEST(PrintglRun, DamagedPlotFilesGiveAClearError) {
   const RunResult usage = Printgl(s, {});
   EXPECT_EQ(usage.status, 0);
   EXPECT_NE(usage.out.find("Usage: printgl"), std::string::npos);
+}
+
+// The plot file cut short between the run that measures a bitmap and the run that draws it: the
+// warning printgl writes between the two is held in a full pipe while the file is truncated.
+TEST(PrintglRun, APlotFileCutShortWhileReadIsAnErrorWithNoOutputLeft) {
+  std::string plot = "IN;SP 1;EA 1,1;PA 0,0;PD";
+  for (int i = 0; i < 4000; ++i) plot += " " + std::to_string(i * 2) + "," + std::to_string((i * 37) % 5000);
+  plot += ";PU;\n";
+  struct Case {
+    std::string format, output;
+    off_t keep;  // bytes of the plot left
+  };
+  const std::vector<Case> cases = {
+      {"/FZ100", "out.pcx", 0}, {"/FZ100", "out.pcx", 10000}, {"/FPNG50", "out.png", 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output + " cut to " + std::to_string(c.keep));
+    Scratch s;
+    s.Write("plot.pgl", plot);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    // Fill the pipe, then let writes to it block again.
+    ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
+    std::size_t filler = 0;
+    while (::write(pipeFds[1], "x", 1) == 1) ++filler;
+    ::fcntl(pipeFds[1], F_SETFL, 0);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addchdir_np(&actions, s.Path("").c_str());
+    std::vector<std::string> args = {kPrintgl, c.format, "/D" + c.output, "/LF3,3", "/Pplot.pgl"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, kPrintgl.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+
+    // Wait until it stands in a write to its stderr (syscall 1 on fd 2): the first run is over.
+    const std::string syscallFile = "/proc/" + std::to_string(pid) + "/syscall";
+    bool waiting = false;
+    for (int i = 0; i < 20000 && !waiting; ++i) {
+      std::ifstream in(syscallFile);
+      std::string number, fd;
+      in >> number >> fd;
+      waiting = number == "1" && fd == "0x2";
+      if (!waiting) ::usleep(1000);
+    }
+    EXPECT_TRUE(waiting);
+    ASSERT_EQ(::truncate(s.Path("plot.pgl").c_str(), c.keep), 0);
+
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    ASSERT_GE(err.size(), filler);
+    err.erase(0, filler);
+    EXPECT_EQ(err,
+              "printgl: warning: plot.pgl, line 1, column 9: EA skipped (not supported)\n"
+              "printgl: cannot read the plot file plot.pgl: it was cut short while being read\n");
+    // Nothing but the plot is left in the directory: no output and no temporary.
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(s.Path("").c_str())) {
+      while (const dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+      ::closedir(d);
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"plot.pgl"});
+  }
+}
+
+// printgl itself loads no cairo; what needs it goes on to printgl-cairo, and without that the run
+// says so while EPS still works.
+TEST(PrintglRun, FormatsDrawnThroughCairoGoOnToPrintglCairo) {
+  Scratch s;
+  const RunResult loaded = s.Run({kPrintgl, "--version"}, {"LD_TRACE_LOADED_OBJECTS=1"});
+  EXPECT_NE(loaded.out.find("libc.so"), std::string::npos) << loaded.out;
+  EXPECT_EQ(loaded.out.find("libcairo"), std::string::npos) << loaded.out;
+  EXPECT_EQ(loaded.out.find("libpng"), std::string::npos) << loaded.out;
+
+  s.Write("plot.pgl", "IN;SP1;PA0,0;PD1000,1000;PU;");
+  ASSERT_EQ(s.Run({"/bin/cp", kPrintgl, s.Path("alone")}).status, 0);
+  const RunResult eps = s.Run({s.Path("alone"), "/FS", "/Dp.eps", "/Pplot.pgl"});
+  EXPECT_EQ(eps.status, 0) << eps.err;
+  EXPECT_TRUE(s.Exists("p.eps"));
+  for (const std::string format : {"/FZ100", "/FPNG50", "/FSVG", "/FPDF"}) {
+    SCOPED_TRACE(format);
+    const RunResult r = s.Run({s.Path("alone"), format, "/Dout", "/Pplot.pgl"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "printgl: cannot run printgl-cairo: No such file or directory\n");
+    EXPECT_FALSE(s.Exists("out"));
+  }
+  const RunResult pcx = s.Run({kPrintgl, "/FZ100", "/Dout.pcx", "/Pplot.pgl"});
+  EXPECT_EQ(pcx.status, 0) << pcx.err;
+  EXPECT_EQ(s.Read("out.pcx").substr(0, 1), "\x0a");
 }
 
 TEST(PrintglRun, Hp2xxReadsOurPlots) {
