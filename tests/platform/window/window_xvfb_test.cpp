@@ -201,6 +201,64 @@ TEST_F(WindowOnXvfb, ShowsTheGraphAndTheMenuAsTheKeyScriptSnapshots) {
   EXPECT_TRUE(Slurp(dir_ + "/audio.raw").empty()) << "--quiet opened the sound";
 }
 
+// One key script through the window and headless: at each of its snapshots the window shows what
+// the headless run wrote (the title, the menu, the graph settings form as it is filled in, an empty
+// graph, the data set form, the graph with the data set), the keys between them sent with xdotool.
+TEST_F(WindowOnXvfb, AKeyScriptGivesTheHeadlessScreensAtEverySnapshot) {
+  std::ofstream(dir_ + "/bars.dat") << "1(.2,.2) 2(10%,10%)\r\n2(-.1,.1), 4(-.5,.5)\r\n3 3\r\n";
+  // Keys before each snapshot, in the key script's words; the title passes by itself.
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"", "title"},
+      {"", "menu"},
+      {"F5", "form"},
+      {"Down Down Down Down Down Down Down \"0\" Down \"5\" Down \"1\" Down \"0\" Down \"6\" "
+       "Down \"1\"", "filled"},
+      {"F1", "axes"},
+      {"Enter", "menu2"},
+      {"F1 Down \"c\" Down Esc \"2%\" Down Esc \"0\" Down Esc \"bars.dat\" Down Esc \"+-xy\"",
+       "dataform"},
+      {"F1", "graph"},
+      {"Enter", "menu3"},
+  };
+  std::string script;
+  for (const auto& [keys, snap] : steps) script += keys + " snap " + snap + "\n";
+  std::ofstream(dir_ + "/keys") << script;
+  ASSERT_EQ(Sh("cd '" + dir_ + "' && mkdir snaps && HOME='" + dir_ + "' '" VELGRA_BINARY
+               "' --keys keys --snap snaps >/dev/null 2>&1") >> 8, 3);
+
+  Start("--window --quiet");
+  for (const auto& [keys, snap] : steps) {
+    // Each word as xdotool sends it: a key by its X name, a quoted text typed.
+    std::istringstream words(keys);
+    for (std::string w; words >> w;) {
+      std::string command;
+      if (w.front() == '"') {
+        command = "type '" + w.substr(1, w.size() - 2) + "'";
+      } else {
+        command = "key " + (w == "Enter" ? std::string("Return") : w == "Esc" ? "Escape" : w);
+      }
+      Sh(X("xdotool search --name '^VELGRA' " + command));
+    }
+    const std::string base = dir_ + "/snaps/" + snap;
+    const std::string png = Slurp(base + ".png");
+    Image want;
+    int cellH = 19;
+    if (!png.empty()) {
+      Decoded d = Decode(std::vector<std::uint8_t>(png.begin(), png.end()));
+      want = Image{d.width, d.height, {}};
+      for (std::uint8_t i : d.indices) want.rgb.push_back(d.palette.at(i));
+      cellH = 8;
+    } else {
+      int badLines = 0;
+      want = RenderText(Slurp(base + ".txt"), Slurp(base + ".attr"), &badLines);
+      ASSERT_EQ(badLines, 0) << snap;
+    }
+    // A text screen's cursor may blink in one cell.
+    const int bad = Mismatches(want, cellH, 50);
+    ASSERT_TRUE(bad == 0 || (bad == 1 && png.empty())) << bad << " blocks differ at " << snap;
+  }
+}
+
 // F8 runs the shell in $TERMINAL (here a script that notes its arguments) and waits for it; a
 // terminal that cannot be started is named on the screen.
 TEST_F(WindowOnXvfb, F8RunsTheShellInTheTerminalEmulator) {
