@@ -19,7 +19,7 @@ inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
   X(GetRendererOutputSize) X(SetRenderDrawColor) X(RenderClear) X(RenderCopy)                    \
   X(RenderPresent) X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(StartTextInput)         \
   X(WaitEvent) X(WaitEventTimeout) X(PollEvent) X(OpenAudioDevice)                  \
-  X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize)
+  X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(ClearQueuedAudio)
 
 struct SdlLibrary {
 #define VELGRA_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;

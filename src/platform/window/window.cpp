@@ -29,6 +29,42 @@ constexpr const char* kGrabbedTitle = "VELGRA (keyboard grabbed: Ctrl+Alt releas
 
 const SdlLibrary* sdl = nullptr;  // set once a window is asked for
 
+// SIGINT, SIGTERM and SIGHUP from outside end the program at its next look at the window's events,
+// as on the terminal, so that it can keep an unsaved graph; a second one ends it at once.
+volatile sig_atomic_t gEndSignal = 0;
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnEndSignal(int sig) {
+  if (gEndSignal) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  gEndSignal = sig;
+}
+
+class EndSignalHandlers {
+ public:
+  EndSignalHandlers() {
+    gEndSignal = 0;
+    struct sigaction sa{};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    // One ignored from the start stays so (nohup, a background job of a shell).
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      if (sigaction(kEndSignals[i], nullptr, &old_[i]) == 0 && old_[i].sa_handler != SIG_IGN)
+        sigaction(kEndSignals[i], &sa, nullptr);
+  }
+  ~EndSignalHandlers() {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_[i], nullptr);
+  }
+  EndSignalHandlers(const EndSignalHandlers&) = delete;
+  EndSignalHandlers& operator=(const EndSignalHandlers&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kEndSignals)] = {};
+};
+
 }  // namespace
 
 class Window {
@@ -36,6 +72,8 @@ class Window {
   Window(TextScreen* text, GraphicsScreen* graphics) : text_(text), graphics_(graphics) {
     std::string error;
     if (!(sdl = LoadSdl(&error))) throw std::runtime_error(error);
+    // SDL would turn SIGINT and SIGTERM into a closed window and leave SIGHUP to kill the program.
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + sdl->GetError());
     sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -67,6 +105,8 @@ class Window {
     return k;
   }
   void DropKeys() { keys_.clear(); }
+  // The program was told to end: the window closed, or a signal came.
+  bool Ended() const { return ended_; }
 
  private:
   [[noreturn]] void Fail(const char* what) {
@@ -98,6 +138,7 @@ class Window {
   std::vector<std::uint32_t> frame_;
   std::deque<Key> keys_;
   bool dropText_ = false;
+  bool ended_ = false;
   bool grabbed_ = false;
   bool dirty_ = true;
   // What is on show, so that an unchanged screen is not drawn again.
@@ -116,7 +157,9 @@ void Window::SetGrab(bool on) {
 
 void Window::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: throw EndSignal{SIGHUP};  // the window closed: as a hang-up
+    case SDL_QUIT:  // the window closed: as a hang-up
+      ended_ = true;
+      throw EndSignal{SIGHUP};
     case SDL_KEYDOWN: {
       const KeyDown down{e.key.keysym.sym, e.key.keysym.mod};
       if (ReleasesGrab(down)) {
@@ -147,6 +190,10 @@ void Window::Handle(const SDL_Event& e) {
 }
 
 void Window::Pump(int timeoutMs) {
+  if (const int sig = gEndSignal) {
+    ended_ = true;
+    throw EndSignal{sig};
+  }
   SDL_Event e;
   const int got = timeoutMs < 0 ? sdl->WaitEvent(&e) : sdl->WaitEventTimeout(&e, timeoutMs);
   if (!got) return;
@@ -302,6 +349,10 @@ class WindowSound : public Sound {
     sdl->PauseAudioDevice(device_, 0);
   }
   ~WindowSound() { Finish(); }
+  // What is still to sound is dropped: the program is ending at the user's word.
+  void Stop() {
+    if (device_ != 0) sdl->ClearQueuedAudio(device_);
+  }
   // Lets what was asked for sound to its end (a few seconds at most), then closes the device.
   void Finish() {
     if (device_ == 0) return;
@@ -392,6 +443,7 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
   text.SetBeepHandler([&sound] { sound.Beep(); });
   PosixSerialPorts ports;
   Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
+  EndSignalHandlers handlers;
   int status = 0;
   try {
     status = program(machine);
@@ -400,6 +452,7 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
   } catch (const EndSignal& e) {
     status = 128 + e.signal;
   }
+  if (window->Ended()) sound.Stop();
   sound.Finish();
   window.reset();
   if (!front.farewell.empty()) std::cout << front.farewell << '\n' << std::flush;
