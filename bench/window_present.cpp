@@ -1,7 +1,8 @@
 // Presenting a frame in the window: a 640x480 graph screen and the 80x25 text screen, each changed
 // before every frame so that it is drawn, uploaded and shown in full.
 // Run: xvfb-run -a -s '-screen 0 1024x768x24' build/bench_window_present
-// (with DISPLAY unset it uses SDL's offscreen driver: the drawing without an X server).
+// (with DISPLAY unset it uses SDL's offscreen driver: the drawing without an X server). A build
+// without the window has nothing to run here.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 
 namespace {
 
+#ifdef VELGRA_HAVE_WINDOW
 using namespace velgra;
 
 void DrawGraph(GraphicsScreen& g) {
@@ -107,5 +109,6 @@ void BM_OpenWindowAndShowTextScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenWindowAndShowTextScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace
