@@ -24,10 +24,10 @@ Loaded Load() {
               ", Debian package libsdl2-2.0-0): " + (why ? why : name);
     return l;
   }
-#define VELGRA_SDL_RESOLVE(fn)                                                           \
-  if (void* p = dlsym(handle, "SDL_" #fn))                                               \
-    l.functions.fn = reinterpret_cast<decltype(l.functions.fn)>(p);                      \
-  else if (l.error.empty())                                                              \
+#define VELGRA_SDL_RESOLVE(fn)                                      \
+  if (void* p = dlsym(handle, "SDL_" #fn))                          \
+    l.functions.fn = reinterpret_cast<decltype(l.functions.fn)>(p); \
+  else if (l.error.empty())                                         \
     l.error = std::string("--window needs SDL2 2.0.16 or later (") + name + " has no SDL_" #fn ")";
   VELGRA_SDL_FUNCTIONS(VELGRA_SDL_RESOLVE)
 #undef VELGRA_SDL_RESOLVE

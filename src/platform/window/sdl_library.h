@@ -12,14 +12,16 @@ namespace velgra::window {
 // The library's file name as the dynamic loader finds it (Debian: libsdl2-2.0-0).
 inline constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 
+// clang-format off
 #define VELGRA_SDL_FUNCTIONS(X)                                                                  \
   X(Init) X(InitSubSystem) X(Quit) X(GetError) X(SetHint) X(GetTicks) X(Delay)                   \
   X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow) X(SetWindowMinimumSize)             \
   X(SetWindowTitle) X(SetWindowKeyboardGrab) X(CreateRenderer) X(DestroyRenderer)                \
   X(GetRendererOutputSize) X(SetRenderDrawColor) X(RenderClear) X(RenderCopy)                    \
   X(RenderPresent) X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(StartTextInput)         \
-  X(WaitEvent) X(WaitEventTimeout) X(PollEvent) X(OpenAudioDevice)                  \
-  X(CloseAudioDevice) X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(ClearQueuedAudio)
+  X(WaitEvent) X(WaitEventTimeout) X(PollEvent) X(OpenAudioDevice) X(CloseAudioDevice)           \
+  X(PauseAudioDevice) X(QueueAudio) X(GetQueuedAudioSize) X(ClearQueuedAudio)
+// clang-format on
 
 struct SdlLibrary {
 #define VELGRA_SDL_MEMBER(name) decltype(&SDL_##name) name = nullptr;

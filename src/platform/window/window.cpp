@@ -56,7 +56,8 @@ class EndSignalHandlers {
         sigaction(kEndSignals[i], &sa, nullptr);
   }
   ~EndSignalHandlers() {
-    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &old_[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      sigaction(kEndSignals[i], &old_[i], nullptr);
   }
   EndSignalHandlers(const EndSignalHandlers&) = delete;
   EndSignalHandlers& operator=(const EndSignalHandlers&) = delete;

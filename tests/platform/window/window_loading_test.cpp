@@ -38,14 +38,17 @@ TEST(WindowLibrary, IsNotAmongTheProgramsNeededLibraries) {
 
 TEST(WindowLibrary, MissingLibraryIsOneLineAndStatusOne) {
   int status = -1;
-  const std::string out = Output(
-      "DISPLAY=:0 VELGRA_SDL2_LIBRARY=/nonexistent/libSDL2-missing.so '" VELGRA_BINARY
-      "' --window 2>&1 </dev/null",
-      &status);
+  const std::string out =
+      Output("DISPLAY=:0 VELGRA_SDL2_LIBRARY=/nonexistent/libSDL2-missing.so '" VELGRA_BINARY
+             "' --window 2>&1 </dev/null",
+             &status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
-  EXPECT_EQ(out.rfind("velgra: --window needs SDL2 (libSDL2-2.0.so.0, Debian package libsdl2-2.0-0): ",
-                      0), 0u) << out;
+  EXPECT_EQ(
+      out.rfind("velgra: --window needs SDL2 (libSDL2-2.0.so.0, Debian package libsdl2-2.0-0): ",
+                0),
+      0u)
+      << out;
   EXPECT_NE(out.find("/nonexistent/libSDL2-missing.so"), std::string::npos) << out;  // dlerror's
 }
 #endif

@@ -127,13 +127,15 @@ class WindowOnXvfb : public ::testing::Test {
   }
   int Sh(const std::string& command) { return std::system(command.c_str()); }
   // velgra with these words in the background, its sound (if any) to audio.raw, its exit status
-  // to the file status once it ends.
+  // to the file status once it ends. In a sanitizer build, what SDL's libraries keep to the end
+  // (some of it in libraries SDL has unloaded again, so no suppression can name them) would
+  // change the status: leaks are not looked for here.
   void Start(const std::string& words, const std::string& environment = "") {
     // SIGINT as a program started from a terminal has it, not ignored as a shell's background job.
     Sh("(cd '" + dir_ + "' && rm -f status && { env --default-signal=INT " + environment + " " +
-       X("HOME='" + dir_ + "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + dir_ +
-         "/audio.raw' '" VELGRA_BINARY "' " + words + " </dev/null >out 2>&1 & echo $! >velgra.pid; "
-         "wait $!; echo $? >status; }) >/dev/null 2>&1 &"));
+       X("HOME='" + dir_ + "' LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk " +
+         "SDL_DISKAUDIOFILE='" + dir_ + "/audio.raw' '" VELGRA_BINARY "' " + words +
+         " </dev/null >out 2>&1 & echo $! >velgra.pid; wait $!; echo $? >status; }) >/dev/null 2>&1 &"));
     for (int i = 0; i < 50 && Slurp(dir_ + "/velgra.pid").empty(); ++i) usleep(20000);
   }
   // The exit status once velgra has ended (waiting up to 10 s), or -1.
@@ -345,8 +347,8 @@ TEST_F(WindowOnXvfb, ClosedOrSignalledWithAnUnsavedGraphKeepsIt) {
     else
       ASSERT_TRUE(AskToClose(display_));
     EXPECT_EQ(Ended(), c.status) << Slurp(dir_ + "/out");
-    EXPECT_NE(Slurp(dir_ + "/out").find("the unsaved graph is in VELGRA.save.GRF"), std::string::npos)
-        << Slurp(dir_ + "/out");
+    const std::string said = Slurp(dir_ + "/out");
+    EXPECT_NE(said.find("the unsaved graph is in VELGRA.save.GRF"), std::string::npos) << said;
     // The axes as the form set them: x 0 to 5, y 0 to 6.
     EXPECT_NE(Slurp(dir_ + "/VELGRA.save.GRF").find("\"0\",\"5\",\"0\",\"6\""), std::string::npos)
         << "no graph kept";
