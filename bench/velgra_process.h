@@ -26,10 +26,16 @@ class VelgraProcess {
   VelgraProcess(const VelgraProcess&) = delete;
   VelgraProcess& operator=(const VelgraProcess&) = delete;
 
+  // The process started and left running, or -1.
+  pid_t Start() {
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv_[0], &io_, nullptr, argv_.data(), environ) == 0 ? pid : -1;
+  }
+
   // The exit status, or -1 when it could not be started or did not exit.
   int Run() {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv_[0], &io_, nullptr, argv_.data(), environ) != 0) return -1;
+    const pid_t pid = Start();
+    if (pid < 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -41,4 +41,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # file's PostScript.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xfonts-terminus")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
+# velgra --window loads SDL2 when it opens, so the library is no dependency the package tools find;
+# the terminal program runs without it.
+if(SDL2_FOUND)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+endif()
 include(CPack)

@@ -23,6 +23,13 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -f "$deb" Depends | grep -q libcairo || { echo "package.sh: no cairo in Depends" >&2; exit 1; }
+# The window's SDL2 is loaded at run time: recommended where the window is built in, never a Depends.
+if dpkg-deb -f "$deb" Depends | grep -qi sdl; then echo "package.sh: SDL2 in Depends" >&2; exit 1; fi
+without_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/velgra" --window 2>&1 || true)
+if [[ $without_display != *"not built in"* ]]; then
+  dpkg-deb -f "$deb" Recommends | grep -q libsdl2-2.0-0 ||
+    { echo "package.sh: no libsdl2-2.0-0 in Recommends" >&2; exit 1; }
+fi
 mkdir "$root/work"
 cp "$root/usr/share/doc/velgra/examples/decay.grf" "$root/usr/share/doc/velgra/examples/decay.dat" "$root/work/"
 (cd "$root/work" && HOME=$root XDG_CONFIG_HOME= "$root/usr/bin/velgra" decay.grf --output x.eps)

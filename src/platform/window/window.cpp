@@ -1,6 +1,6 @@
 #include "platform/window/window.h"
 
-#include <SDL.h>
+#include "platform/window/sdl_library.h"
 
 #include <algorithm>
 #include <array>
@@ -27,25 +27,70 @@ constexpr int kBlinkMs = 266;           // the PC cursor's blink, on and off
 constexpr const char* kTitle = "VELGRA";
 constexpr const char* kGrabbedTitle = "VELGRA (keyboard grabbed: Ctrl+Alt releases)";
 
+const SdlLibrary* sdl = nullptr;  // set once a window is asked for
+
+// SIGINT, SIGTERM and SIGHUP from outside end the program at its next look at the window's events,
+// as on the terminal, so that it can keep an unsaved graph; a second one ends it at once.
+volatile sig_atomic_t gEndSignal = 0;
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnEndSignal(int sig) {
+  if (gEndSignal) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  gEndSignal = sig;
+}
+
+class EndSignalHandlers {
+ public:
+  EndSignalHandlers() {
+    gEndSignal = 0;
+    struct sigaction sa{};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    // One ignored from the start stays so (nohup, a background job of a shell).
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      if (sigaction(kEndSignals[i], nullptr, &old_[i]) == 0 && old_[i].sa_handler != SIG_IGN)
+        sigaction(kEndSignals[i], &sa, nullptr);
+  }
+  ~EndSignalHandlers() {
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i)
+      sigaction(kEndSignals[i], &old_[i], nullptr);
+  }
+  EndSignalHandlers(const EndSignalHandlers&) = delete;
+  EndSignalHandlers& operator=(const EndSignalHandlers&) = delete;
+
+ private:
+  struct sigaction old_[std::size(kEndSignals)] = {};
+};
+
+}  // namespace
+
 class Window {
  public:
   Window(TextScreen* text, GraphicsScreen* graphics) : text_(text), graphics_(graphics) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    std::string error;
+    if (!(sdl = LoadSdl(&error))) throw std::runtime_error(error);
+    // SDL would turn SIGINT and SIGTERM into a closed window and leave SIGHUP to kill the program.
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("cannot open a window: ") + sdl->GetError());
+    sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Alt and Ctrl function keys go to the program, not the desktop, while the window has focus.
-    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    sdl->SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     int scale = 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    if (sdl->GetDisplayUsableBounds(0, &usable) == 0)
       scale = std::max(1, std::min((usable.w - 32) / 640, (usable.h - 64) / 480));
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+    window_ = sdl->CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
                                480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) Fail("cannot open a window");
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    sdl->SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = sdl->CreateRenderer(window_, -1, 0);
     if (!renderer_) Fail("cannot draw in the window");
-    SDL_StartTextInput();
+    sdl->StartTextInput();
   }
   ~Window() { Close(); }
   Window(const Window&) = delete;
@@ -61,21 +106,23 @@ class Window {
     return k;
   }
   void DropKeys() { keys_.clear(); }
+  // The program was told to end: the window closed, or a signal came.
+  bool Ended() const { return ended_; }
 
  private:
   [[noreturn]] void Fail(const char* what) {
-    std::string message = std::string(what) + ": " + SDL_GetError();
+    std::string message = std::string(what) + ": " + sdl->GetError();
     Close();
     throw std::runtime_error(message);
   }
   void Close() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (texture_) sdl->DestroyTexture(texture_);
+    if (renderer_) sdl->DestroyRenderer(renderer_);
+    if (window_) sdl->DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_Quit();
+    sdl->Quit();
   }
   void Handle(const SDL_Event& e);
   void SetGrab(bool on);
@@ -92,6 +139,7 @@ class Window {
   std::vector<std::uint32_t> frame_;
   std::deque<Key> keys_;
   bool dropText_ = false;
+  bool ended_ = false;
   bool grabbed_ = false;
   bool dirty_ = true;
   // What is on show, so that an unchanged screen is not drawn again.
@@ -104,13 +152,15 @@ class Window {
 
 void Window::SetGrab(bool on) {
   grabbed_ = on;
-  SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowTitle(window_, on ? kGrabbedTitle : kTitle);
+  sdl->SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+  sdl->SetWindowTitle(window_, on ? kGrabbedTitle : kTitle);
 }
 
 void Window::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: throw EndSignal{SIGHUP};  // the window closed: as a hang-up
+    case SDL_QUIT:  // the window closed: as a hang-up
+      ended_ = true;
+      throw EndSignal{SIGHUP};
     case SDL_KEYDOWN: {
       const KeyDown down{e.key.keysym.sym, e.key.keysym.mod};
       if (ReleasesGrab(down)) {
@@ -141,23 +191,27 @@ void Window::Handle(const SDL_Event& e) {
 }
 
 void Window::Pump(int timeoutMs) {
+  if (const int sig = gEndSignal) {
+    ended_ = true;
+    throw EndSignal{sig};
+  }
   SDL_Event e;
-  const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
+  const int got = timeoutMs < 0 ? sdl->WaitEvent(&e) : sdl->WaitEventTimeout(&e, timeoutMs);
   if (!got) return;
   Handle(e);
-  while (SDL_PollEvent(&e)) Handle(e);
+  while (sdl->PollEvent(&e)) Handle(e);
 }
 
 void Window::Upload(int w, int h) {
   if (!texture_ || texW_ != w || texH_ != h) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    if (texture_) sdl->DestroyTexture(texture_);
+    texture_ = sdl->CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  w, h);
-    if (!texture_) throw std::runtime_error(std::string("window: ") + SDL_GetError());
+    if (!texture_) throw std::runtime_error(std::string("window: ") + sdl->GetError());
     texW_ = w;
     texH_ = h;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame_.data(), w * 4);
+  sdl->UpdateTexture(texture_, nullptr, frame_.data(), w * 4);
 }
 
 void Window::DrawText(bool cursorOn) {
@@ -205,7 +259,7 @@ void Window::Present() {
   if (graph) {
     for (int i = 0; i < 16; ++i) palette[i] = graphics_->RgbOf(i);
   } else if (text_->CursorVisible()) {
-    cursor = (SDL_GetTicks() / kBlinkMs) % 2 == 0 ? 1 : 2;  // 1 shown, 2 in its dark phase
+    cursor = (sdl->GetTicks() / kBlinkMs) % 2 == 0 ? 1 : 2;  // 1 shown, 2 in its dark phase
   }
   const std::uint64_t version = graph ? graphics_->Version() : text_->Version();
   const bool changed = graph != shownGraph_ || version != shownVersion_ || cursor != shownCursor_ ||
@@ -227,16 +281,18 @@ void Window::Present() {
   dirty_ = false;
   // The largest whole scale that fits, centred; CGA's tall pixels are shown twice as high.
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  sdl->GetRendererOutputSize(renderer_, &outW, &outH);
   const int yFactor = graph && graphics_->Mode() == GraphicsMode::Cga ? 2 : 1;
   const int scale = std::max(1, std::min(outW / texW_, outH / (texH_ * yFactor)));
   SDL_Rect dest{(outW - texW_ * scale) / 2, (outH - texH_ * yFactor * scale) / 2, texW_ * scale,
                 texH_ * yFactor * scale};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  sdl->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl->RenderClear(renderer_);
+  sdl->RenderCopy(renderer_, texture_, nullptr, &dest);
+  sdl->RenderPresent(renderer_);
 }
+
+namespace {
 
 class WindowKeyboard : public Keyboard {
  public:
@@ -282,23 +338,27 @@ class WindowKeyboard : public Keyboard {
 class WindowSound : public Sound {
  public:
   explicit WindowSound(bool quiet) {
-    if (quiet || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (quiet || sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) return;
     rate_ = have.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl->PauseAudioDevice(device_, 0);
   }
   ~WindowSound() { Finish(); }
+  // What is still to sound is dropped: the program is ending at the user's word.
+  void Stop() {
+    if (device_ != 0) sdl->ClearQueuedAudio(device_);
+  }
   // Lets what was asked for sound to its end (a few seconds at most), then closes the device.
   void Finish() {
     if (device_ == 0) return;
-    for (int i = 0; i < 600 && SDL_GetQueuedAudioSize(device_) > 0; ++i) SDL_Delay(10);
-    SDL_CloseAudioDevice(device_);
+    for (int i = 0; i < 600 && sdl->GetQueuedAudioSize(device_) > 0; ++i) sdl->Delay(10);
+    sdl->CloseAudioDevice(device_);
     device_ = 0;
   }
   WindowSound(const WindowSound&) = delete;
@@ -308,7 +368,7 @@ class WindowSound : public Sound {
     if (device_ == 0) return;
     const std::vector<std::int16_t> samples = SquareWave(notes, rate_);
     if (!samples.empty())
-      SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * 2));
+      sdl->QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * 2));
   }
 
  private:
@@ -384,6 +444,7 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
   text.SetBeepHandler([&sound] { sound.Beep(); });
   PosixSerialPorts ports;
   Machine machine{text, graphics, keyboard, clock, os, sound, front, ports};
+  EndSignalHandlers handlers;
   int status = 0;
   try {
     status = program(machine);
@@ -392,10 +453,19 @@ int RunInWindow(const Options& options, const std::function<int(Machine&)>& prog
   } catch (const EndSignal& e) {
     status = 128 + e.signal;
   }
+  if (window->Ended()) sound.Stop();
   sound.Finish();
   window.reset();
   if (!front.farewell.empty()) std::cout << front.farewell << '\n' << std::flush;
   return status;
+}
+
+Presenter::Presenter(TextScreen* text, GraphicsScreen* graphics)
+    : window_(std::make_unique<Window>(text, graphics)) {}
+Presenter::~Presenter() = default;
+void Presenter::Present() {
+  window_->Pump(0);
+  window_->Present();
 }
 
 int RunKeyTestInWindow() {

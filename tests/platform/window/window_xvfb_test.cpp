@@ -24,6 +24,12 @@
 #include "shell/music.h"
 #include "support/png_decode.h"
 
+#ifdef VELGRA_HAVE_X11
+#include <X11/Xlib.h>
+#undef Status  // Xlib's macros, against names of the program's own
+#undef None
+#endif
+
 namespace velgra::window {
 namespace {
 
@@ -120,12 +126,39 @@ class WindowOnXvfb : public ::testing::Test {
     if (!dir_.empty()) Sh("rm -rf '" + dir_ + "'");
   }
   int Sh(const std::string& command) { return std::system(command.c_str()); }
-  // velgra with these words in the background, its sound (if any) to audio.raw.
+  // velgra with these words in the background, its sound (if any) to audio.raw, its exit status
+  // to the file status once it ends. In a sanitizer build, what SDL's libraries keep to the end
+  // (some of it in libraries SDL has unloaded again, so no suppression can name them) would
+  // change the status: leaks are not looked for here.
   void Start(const std::string& words, const std::string& environment = "") {
-    Sh("(cd '" + dir_ + "' && exec env " + environment + " " +
-       X("HOME='" + dir_ + "' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + dir_ +
-         "/audio.raw' '" VELGRA_BINARY "' " + words + " </dev/null >out 2>&1) & echo $! >'" + dir_ +
-         "/velgra.pid'"));
+    // SIGINT as a program started from a terminal has it, not ignored as a shell's background job.
+    Sh("(cd '" + dir_ + "' && rm -f status && { env --default-signal=INT " + environment + " " +
+       X("HOME='" + dir_ + "' LSAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk " +
+         "SDL_DISKAUDIOFILE='" + dir_ + "/audio.raw' '" VELGRA_BINARY "' " + words +
+         " </dev/null >out 2>&1 & echo $! >velgra.pid; wait $!; echo $? >status; }) >/dev/null 2>&1 &"));
+    for (int i = 0; i < 50 && Slurp(dir_ + "/velgra.pid").empty(); ++i) usleep(20000);
+  }
+  // The exit status once velgra has ended (waiting up to 10 s), or -1.
+  int Ended() {
+    for (int i = 0; i < 100; ++i) {
+      const std::string s = Slurp(dir_ + "/status");
+      if (!s.empty() && s.back() == '\n') return std::stoi(s);
+      usleep(100000);
+    }
+    return -1;
+  }
+  // Key script words as xdotool sends them: a key by its X name, a quoted text typed.
+  void Press(const std::string& keys) {
+    std::istringstream words(keys);
+    for (std::string w; words >> w;) {
+      std::string command;
+      if (w.front() == '"') {
+        command = "type '" + w.substr(1, w.size() - 2) + "'";
+      } else {
+        command = "key " + (w == "Enter" ? std::string("Return") : w == "Esc" ? "Escape" : w);
+      }
+      Sh(X("xdotool search --name '^VELGRA' " + command));
+    }
   }
   std::string X(const std::string& command) {
     return "DISPLAY=" + display_ + " " + command;
@@ -200,6 +233,144 @@ TEST_F(WindowOnXvfb, ShowsTheGraphAndTheMenuAsTheKeyScriptSnapshots) {
   EXPECT_TRUE(menuBad == 0 || menuBad == 1) << menuBad << " cells of the options menu differ";
   EXPECT_TRUE(Slurp(dir_ + "/audio.raw").empty()) << "--quiet opened the sound";
 }
+
+// One key script through the window and headless: at each of its snapshots the window shows what
+// the headless run wrote (the title, the menu, the graph settings form as it is filled in, an empty
+// graph, the data set form, the graph with the data set), the keys between them sent with xdotool.
+TEST_F(WindowOnXvfb, AKeyScriptGivesTheHeadlessScreensAtEverySnapshot) {
+  std::ofstream(dir_ + "/bars.dat") << "1(.2,.2) 2(10%,10%)\r\n2(-.1,.1), 4(-.5,.5)\r\n3 3\r\n";
+  // Keys before each snapshot, in the key script's words; the title passes by itself.
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"", "title"},
+      {"", "menu"},
+      {"F5", "form"},
+      {"Down Down Down Down Down Down Down \"0\" Down \"5\" Down \"1\" Down \"0\" Down \"6\" "
+       "Down \"1\"", "filled"},
+      {"F1", "axes"},
+      {"Enter", "menu2"},
+      {"F1 Down \"c\" Down Esc \"2%\" Down Esc \"0\" Down Esc \"bars.dat\" Down Esc \"+-xy\"",
+       "dataform"},
+      {"F1", "graph"},
+      {"Enter", "menu3"},
+  };
+  std::string script;
+  for (const auto& [keys, snap] : steps) script += keys + " snap " + snap + "\n";
+  std::ofstream(dir_ + "/keys") << script;
+  ASSERT_EQ(Sh("cd '" + dir_ + "' && mkdir snaps && HOME='" + dir_ + "' '" VELGRA_BINARY
+               "' --keys keys --snap snaps >/dev/null 2>&1") >> 8, 3);
+
+  Start("--window --quiet");
+  for (const auto& [keys, snap] : steps) {
+    Press(keys);
+    const std::string base = dir_ + "/snaps/" + snap;
+    const std::string png = Slurp(base + ".png");
+    Image want;
+    int cellH = 19;
+    if (!png.empty()) {
+      Decoded d = Decode(std::vector<std::uint8_t>(png.begin(), png.end()));
+      want = Image{d.width, d.height, {}};
+      for (std::uint8_t i : d.indices) want.rgb.push_back(d.palette.at(i));
+      cellH = 8;
+    } else {
+      int badLines = 0;
+      want = RenderText(Slurp(base + ".txt"), Slurp(base + ".attr"), &badLines);
+      ASSERT_EQ(badLines, 0) << snap;
+    }
+    // A text screen's cursor may blink in one cell.
+    const int bad = Mismatches(want, cellH, 50);
+    ASSERT_TRUE(bad == 0 || (bad == 1 && png.empty())) << bad << " blocks differ at " << snap;
+  }
+}
+
+#ifdef VELGRA_HAVE_X11
+// What a window manager sends when the user closes a window: WM_DELETE_WINDOW to the top-level
+// window named VELGRA (with no window manager, a child of the root).
+bool AskToClose(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  bool sent = false;
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &n)) {
+    for (unsigned i = 0; i < n && !sent; ++i) {
+      char* name = nullptr;
+      if (XFetchName(x, children[i], &name) && name && std::strncmp(name, "VELGRA", 6) == 0) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = children[i];
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        sent = XSendEvent(x, children[i], False, NoEventMask, &e) != 0;
+      }
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(x);
+  return sent;
+}
+
+// The window closed by the user, or SIGHUP, SIGTERM or SIGINT from outside, with a graph never
+// saved at the options menu: the program ends, keeps the graph and says where, as on a terminal.
+TEST_F(WindowOnXvfb, ClosedOrSignalledWithAnUnsavedGraphKeepsIt) {
+  const std::string keys = "F5 Down Down Down Down Down Down Down \"0\" Down \"5\" Down \"1\" Down "
+                           "\"0\" Down \"6\" Down \"1\" F1 Enter";
+  std::ofstream(dir_ + "/keys") << "snap title snap menu " << keys << " snap unsaved";
+  ASSERT_EQ(Sh("cd '" + dir_ + "' && mkdir snaps && HOME='" + dir_ + "' '" VELGRA_BINARY
+               "' --keys keys --snap snaps >/dev/null 2>&1") >> 8, 3);
+  int badLines = 0;
+  Image menu = RenderText(Slurp(dir_ + "/snaps/unsaved.txt"), Slurp(dir_ + "/snaps/unsaved.attr"),
+                          &badLines);
+  ASSERT_EQ(badLines, 0);
+  const struct {
+    const char* how;
+    int signal;  // 0: closed as the window manager does
+    int status;
+  } cases[] = {{"closed", 0, 129}, {"SIGHUP", SIGHUP, 129}, {"SIGTERM", SIGTERM, 143},
+               {"SIGINT", SIGINT, 130}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Sh("rm -f '" + dir_ + "'/VELGRA.save*");
+    Start("--window --quiet");
+    Sh(X("xdotool search --sync --name '^VELGRA' >/dev/null"));
+    const int title = Mismatches(RenderText(Slurp(dir_ + "/snaps/title.txt"),
+                                            Slurp(dir_ + "/snaps/title.attr"), &badLines), 19, 50);
+    ASSERT_LE(title, 1) << "no title";
+    Sh(X("xdotool search --name '^VELGRA' key Return"));  // the menu at once
+    Press(keys);
+    const int bad = Mismatches(menu, 19, 50);
+    ASSERT_TRUE(bad == 0 || bad == 1) << "not at the menu: " << bad;
+    if (c.signal)
+      kill(std::stoi(Slurp(dir_ + "/velgra.pid")), c.signal);
+    else
+      ASSERT_TRUE(AskToClose(display_));
+    EXPECT_EQ(Ended(), c.status) << Slurp(dir_ + "/out");
+    const std::string said = Slurp(dir_ + "/out");
+    EXPECT_NE(said.find("the unsaved graph is in VELGRA.save.GRF"), std::string::npos) << said;
+    // The axes as the form set them: x 0 to 5, y 0 to 6.
+    EXPECT_NE(Slurp(dir_ + "/VELGRA.save.GRF").find("\"0\",\"5\",\"0\",\"6\""), std::string::npos)
+        << "no graph kept";
+  }
+}
+
+// Closed while the title tune plays: the rest of the tune is dropped, not played to its end first.
+TEST_F(WindowOnXvfb, ClosedDuringTheTitleTuneEndsWithoutIt) {
+  const std::size_t tune = SquareWave(ParseMusic(TitleTune), 44100).size();
+  Start("QWD --window");
+  std::size_t heard = 0;
+  for (int i = 0; i < 100 && heard == 0; ++i) {
+    usleep(50000);
+    const std::string raw = Slurp(dir_ + "/audio.raw");
+    for (std::size_t j = 0; j + 1 < raw.size() && heard == 0; j += 2) heard = raw[j] || raw[j + 1];
+  }
+  ASSERT_TRUE(heard) << "the tune did not start";
+  ASSERT_TRUE(AskToClose(display_));
+  EXPECT_EQ(Ended(), 129) << Slurp(dir_ + "/out");
+  EXPECT_LT(Slurp(dir_ + "/audio.raw").size() / 2, tune / 2) << "the tune played on";
+}
+#endif
 
 // F8 runs the shell in $TERMINAL (here a script that notes its arguments) and waits for it; a
 // terminal that cannot be started is named on the screen.
