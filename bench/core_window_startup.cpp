@@ -4,9 +4,9 @@
 // millisecond (the first ends the title screen, whose wait drops the rest; the first at the
 // options menu ends the program with "Goodbye"), until the process has gone. So a run is start-up,
 // the title, the menu drawn and shown, and the way out: an upper bound of start-up to the menu.
-// The keys go as X events from this process, so no helper program's start is timed. On Xvfb most
-// of a run is SDL's OpenGL renderer starting on Mesa's software rasterizer; compare with
-// SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 in the environment.
+// The keys go as X events from this process, so no helper program's start is timed. The window
+// uses SDL's software renderer; SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 in the
+// environment times the OpenGL one (on Xvfb, Mesa's software rasterizer: about 60 ms more).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/wait.h>

@@ -75,6 +75,11 @@ class Window {
     if (!(sdl = LoadSdl(&error))) throw std::runtime_error(error);
     // SDL would turn SIGINT and SIGTERM into a closed window and leave SIGHUP to kill the program.
     sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A 640x480 picture needs no OpenGL context, and making one costs most of the start (60 ms on
+    // a display without a graphics card); SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in
+    // the environment still choose otherwise.
+    sdl->SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (sdl->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + sdl->GetError());
     sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
