@@ -1,10 +1,11 @@
 #include "hpgl_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <iterator>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace printgl {
 namespace {
@@ -16,8 +17,25 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Separators between parameters and between commands.
-bool IsBlank(char c) {
-  return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == ETX;
+enum : unsigned char { kBlank = 1, kEndsNumbers = 2 };
+// kEndsNumbers: what ends the parameters of a command (";", a letter, Ctrl-Z, ESC).
+constexpr std::array<unsigned char, 256> kClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (const char c : {' ', ',', '\r', '\n', '\t', '\f', ETX}) t[static_cast<unsigned char>(c)] = kBlank;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 'a' - 'A'] = kEndsNumbers;
+  for (const char c : {';', kCtrlZ, kEsc}) t[static_cast<unsigned char>(c)] = kEndsNumbers;
+  return t;
+}();
+bool IsBlank(char c) { return kClass[static_cast<unsigned char>(c)] & kBlank; }
+
+// Appends the digits at p to m (modulo 2^64: only runs short enough to be exact are used) and
+// counts them in n; the end of them.
+[[gnu::always_inline]] inline const char* Digits(const char* p, const char* end, std::uint64_t& m, int& n) {
+  while (p < end && IsDigit(*p)) {
+    m = m * 10 + static_cast<unsigned>(*p - '0');
+    ++p, ++n;
+  }
+  return p;
 }
 
 }  // namespace
@@ -95,7 +113,10 @@ bool HpglReader::Next(Command& command) {
   command.before = 0;
   at_ += 2;
 
-  if (command.Is("LB") || command.Is("WD") || command.Is("BL")) {
+  if (command.name[0] == 'P' && (command.name[1] == 'A' || command.name[1] == 'R' || command.name[1] == 'U' ||
+                                 command.name[1] == 'D')) {
+    ReadParameters(command, CoordinateChunk);
+  } else if (command.Is("LB") || command.Is("WD") || command.Is("BL")) {
     command.text = ReadText(command);
   } else if (command.Is("SM")) {
     if (at_ < text_.size()) {
@@ -119,9 +140,7 @@ bool HpglReader::Next(Command& command) {
       ++at_;
     }
   } else {
-    const bool coordinates = command.name[0] == 'P' && (command.name[1] == 'A' || command.name[1] == 'R' ||
-                                                        command.name[1] == 'U' || command.name[1] == 'D');
-    ReadParameters(command, coordinates ? CoordinateChunk : 0);
+    ReadParameters(command, 0);
     if (command.Is("IN") || command.Is("DF")) terminator_ = ETX;
   }
   return true;
@@ -153,11 +172,10 @@ void HpglReader::ReadParameters(Command& command, std::size_t limit) {
     while (at < size && IsBlank(text[at])) ++at;
     if (at >= size) break;
     const char c = text[at];
-    if (c == ';') {
-      ++at;
-      break;
+    if (kClass[static_cast<unsigned char>(c)] & kEndsNumbers) {
+      if (c == ';') ++at;
+      break;  // the end of the command, or the next one
     }
-    if (IsLetter(c) || c == kCtrlZ || c == kEsc) break;  // the next command
     if (limit > 0 && command.params.size() == limit) {
       unfinished_ = true;
       std::copy(std::begin(command.name), std::end(command.name), std::begin(chunked_.name));
@@ -179,17 +197,10 @@ void HpglReader::ReadParameters(Command& command, std::size_t limit) {
     // division or product of exact doubles); anything else goes to from_chars.
     std::uint64_t mantissa = 0;
     int count = 0, fraction = 0, exponent = 0;
-    while (at < size && IsDigit(text[at])) {
-      if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(text[at] - '0');
-      ++at, ++count;
-    }
-    if (at < size && text[at] == '.') {
-      ++at;
-      while (at < size && IsDigit(text[at])) {
-        if (count < 19) mantissa = mantissa * 10 + static_cast<unsigned>(text[at] - '0'), ++fraction;
-        ++at, ++count;
-      }
-    }
+    const char* p = Digits(text + at, text + size, mantissa, count);
+    if (p < text + size && *p == '.') p = Digits(p + 1, text + size, mantissa, fraction);
+    count += fraction;
+    at = static_cast<std::size_t>(p - text);
     if (count == 0) fail(std::string("a malformed number in the parameters of ") + command.name, start);
     if (at < size && (text[at] == 'E' || text[at] == 'e')) {
       std::size_t e = at + 1;

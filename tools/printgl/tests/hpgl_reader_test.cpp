@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,26 @@ TEST(HpglReader, ReadsTheItemsVelgraWrites) {
   EXPECT_EQ(c[9].params, (std::vector<double>{-9, -14}));
   EXPECT_EQ(c[11].params, (std::vector<double>{1e-4, -1500}));
   EXPECT_STREQ(c.back().name, "PU");  // lower case is accepted
+}
+
+// Every number reads as the nearest double to its text, whether short enough for the quick
+// conversion or not, and wherever it ends: at a blank, a letter, ";" or the end of the text.
+TEST(HpglReader, NumbersReadAsTheNearestDouble) {
+  const std::vector<std::string> numbers = {
+      "7.031399", "-7129.89", "+3", "-0", ".5", "5.", "000000000000000000000001.25", "12345.6789012345",
+      "1234567.890123456", "99999999999.99999999", "0.1234567890123456789", "1E-22", "1.5E+11", "12e-0", "2.5e-23",
+      "0.000000000000000000000000001", "999999999999", "1e12"};
+  for (const std::string& n : numbers) {
+    const double want = std::strtod(n.c_str(), nullptr);
+    for (const std::string& after : {std::string(" PD;"), std::string("PD"), std::string(";"), std::string()}) {
+      SCOPED_TRACE("PA " + n + after);
+      const auto c = ReadAll("PA 1," + n + after);
+      ASSERT_FALSE(c.empty());
+      ASSERT_EQ(c[0].params.size(), 2u);
+      EXPECT_EQ(c[0].params[1], want);
+      EXPECT_EQ(c.size(), after.find("PD") == std::string::npos ? 1u : 2u);
+    }
+  }
 }
 
 // A long PD comes a chunk at a time, every chunk under the command's own name and place.
