@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cairo_render.h"
+#include "cairo_steps.h"
 #include "eps_writer.h"
 #include "hpgl_reader.h"
 #include "layout.h"
@@ -38,16 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int width = 0, height = 0;
       std::string why;
       if (!BitmapSize(layout, o, width, height, why)) break;
-      if (size % 4 == 1) {
-        const std::vector<Rgb> colours = PenColours(o, drawing);
-        if (IsMonochrome(colours))
-          WritePcxMonochrome(sink, RenderImage(drawing, layout, o, width, height, CAIRO_FORMAT_A1, false), 10, 10);
-        else
-          WritePcxColour(sink, RenderImage(drawing, layout, o, width, height, CAIRO_FORMAT_RGB24, false),
-                         ColourPalette(colours), 10, 10);
-      } else {
-        WritePng(sink, RenderImage(drawing, layout, o, width, height, CAIRO_FORMAT_RGB24, true));
-      }
+      o.format = size % 4 == 1 ? Format::Pcx : Format::Png;
+      // The bitmap is drawn from a second run of the plot, as printgl draws it.
+      kCairoSteps.writeBitmap(sink, drawing, layout, o, width, height, [&](InkSink& ink) {
+        RunPlot(text, ink);
+        return true;
+      });
       break;
     }
     case 3:
