@@ -302,8 +302,9 @@ std::string FormatField(const Field& f, const UsingArg& a) {
 
 // The plot channel's real, written straight into a buffer: every plotted point costs two of
 // these, so it avoids the Decimal strings. to_chars with a precision rounds the exact binary
-// value correctly (ties to even), as printf does.
-constexpr std::size_t kRealChars = 20;  // "-1.234568E+38" and room to spare
+// value correctly (ties to even), as printf does. The buffer needs kRealChars: the digits go out
+// in fixed 8-byte stores, which may write up to 16 characters for a text of at most 13.
+constexpr std::size_t kRealChars = 20;
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -342,13 +343,26 @@ bool SevenDigits(float v, char digits[7], int& x) {
     ++x;
   }
   const auto first = static_cast<std::uint32_t>(q / 1000000);
-  auto rest6 = static_cast<std::uint32_t>(q - first * std::uint64_t{1000000});
+  const auto rest6 = static_cast<std::uint32_t>(q - first * std::uint64_t{1000000});
+  const std::uint32_t hi = rest6 / 10000, lo = rest6 % 10000;
   digits[0] = static_cast<char>('0' + first);
-  for (int i = 5; i >= 1; i -= 2) {
-    std::memcpy(digits + i, kDigitPairs + 2 * (rest6 % 100), 2);
-    rest6 /= 100;
-  }
+  std::memcpy(digits + 1, kDigitPairs + 2 * hi, 2);
+  std::memcpy(digits + 3, kDigitPairs + 2 * (lo / 100), 2);
+  std::memcpy(digits + 5, kDigitPairs + 2 * (lo % 100), 2);
   return true;
+}
+
+// Writes the digits of a whole number below 10^8 and returns the end.
+char* WriteWhole(std::uint32_t v, char* p) {
+  if (v < 100) {
+    if (v < 10) {
+      *p = static_cast<char>('0' + v);
+      return p + 1;
+    }
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+    return p + 2;
+  }
+  return std::to_chars(p, p + 8, v).ptr;
 }
 
 char* WriteReal(float v, char* out) {
@@ -360,12 +374,14 @@ char* WriteReal(float v, char* out) {
   char* p = out;
   if (v < 0) *p++ = '-';
   const float magnitude = std::fabs(v);
-  // Whole numbers below 1E+07 are their own seven digits (and exact as a long and back).
+  // Whole numbers below 1E+07 are their own seven digits (and exact as an integer and back).
   if (magnitude < 1e7f) {
-    const auto whole = static_cast<long>(magnitude);
-    if (static_cast<float>(whole) == magnitude) return std::to_chars(p, p + 8, whole).ptr;
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) return WriteWhole(whole, p);
   }
-  char digits[7];
+  // Seven digits and zeros behind them, so that every 8-byte copy below stays inside.
+  char digits[16];
+  std::memset(digits, '0', sizeof digits);
   int x = 0;
   if (!SevenDigits(magnitude, digits, x)) {
     char sci[32];
@@ -383,7 +399,7 @@ char* WriteReal(float v, char* out) {
     *p++ = digits[0];
     if (size > 1) {
       *p++ = '.';
-      std::memcpy(p, digits + 1, static_cast<std::size_t>(size - 1));
+      std::memcpy(p, digits + 1, 8);
       p += size - 1;
     }
     *p++ = 'E';
@@ -392,22 +408,17 @@ char* WriteReal(float v, char* out) {
     if (ax < 10) *p++ = '0';
     return std::to_chars(p, p + 3, ax).ptr;
   }
-  if (point <= 0) {
+  if (point <= 0) {  // .ddd, .0ddd or .00ddd
     *p++ = '.';
-    for (int i = 0; i < -point; ++i) *p++ = '0';
-    std::memcpy(p, digits, static_cast<std::size_t>(size));
-    return p + size;
+    std::memcpy(p, "00", 2);
+    std::memcpy(p - point, digits, 8);
+    return p - point + size;
   }
-  if (point >= size) {
-    std::memcpy(p, digits, static_cast<std::size_t>(size));
-    p += size;
-    for (int i = size; i < point; ++i) *p++ = '0';
-    return p;
-  }
-  for (int i = 0; i < point; ++i) *p++ = digits[i];
-  *p++ = '.';
-  for (int i = point; i < size; ++i) *p++ = digits[i];
-  return p;
+  std::memcpy(p, digits, 8);
+  if (point >= size) return p + point;  // the digits past size are zeros
+  p[point] = '.';
+  std::memcpy(p + point + 1, digits + point, 8);
+  return p + size + 1;
 }
 
 // PrintNumber appended to a line: sign position, the real, one blank.
