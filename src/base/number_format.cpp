@@ -1,6 +1,7 @@
 #include "base/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -392,8 +393,13 @@ char* WriteReal(float v, char* out) {
     std::memcpy(digits + 1, sci + 2, 6);
     std::from_chars(sci[9] == '+' ? sci + 10 : sci + 9, r.ptr, x);
   }
-  int size = 7;
-  while (size > 1 && digits[size - 1] == '0') --size;
+  // The significant digits without trailing zeros: the zero bytes at the end of the word of
+  // digits less '0's (digits[7] is a '0'; digits[0] never is).
+  std::uint64_t word;
+  std::memcpy(&word, digits, 8);
+  word ^= 0x3030303030303030u;
+  const int size = 8 - (std::endian::native == std::endian::little ? std::countl_zero(word)
+                                                                     : std::countr_zero(word)) / 8;
   const int point = x + 1;
   if (x < -3 || x > kSingleMaxFixedExponent) {
     *p++ = digits[0];
@@ -460,8 +466,7 @@ std::string PrintInteger(long v) { return (v < 0 ? "" : " ") + std::to_string(v)
 
 void PadToNextZone(std::string& line) { line.append(ZoneWidth - line.size() % ZoneWidth, ' '); }
 
-char* PlotLine::Room(std::size_t n) {
-  if (!long_ && size_ + n <= kInline) return inline_ + size_;
+char* PlotLine::MoveToText() {
   if (!long_) {
     text_.assign(inline_, size_);
     long_ = true;
@@ -469,19 +474,9 @@ char* PlotLine::Room(std::size_t n) {
   return nullptr;
 }
 
-void PlotLine::Append(const char* text, std::size_t n) {
-  if (n == 0) return;  // an empty item may have no data pointer for memcpy
-  if (char* at = Room(n)) {
-    std::memcpy(at, text, n);
-  } else {
-    text_.append(text, n);
-  }
+void PlotLine::AppendLong(const char* text, std::size_t n) {
+  text_.append(text, n);
   size_ += n;
-}
-
-PlotLine& PlotLine::Item(std::string_view text) {
-  Append(text.data(), text.size());
-  return *this;
 }
 
 PlotLine& PlotLine::Int(long v) {
@@ -494,22 +489,24 @@ PlotLine& PlotLine::Int(long v) {
   return *this;
 }
 
-PlotLine& PlotLine::Real(float v) {
+char* PlotLine::WritePrintReal(float v, char* out) {
   static_assert(kItemChars >= kRealChars + 2);
-  char buf[kItemChars];
-  char* at = Room(kItemChars);
-  char* begin = at != nullptr ? at : buf;
   // The sign position: a blank unless the minus sign takes it (-0 is "0").
   char* end = nullptr;
   if (v < 0) {
-    end = WriteReal(v, begin);
+    end = WriteReal(v, out);
   } else {
-    *begin = ' ';
-    end = WriteReal(v, begin + 1);
+    *out = ' ';
+    end = WriteReal(v, out + 1);
   }
   *end++ = ' ';
-  const auto n = static_cast<std::size_t>(end - begin);
-  if (at == nullptr) text_.append(buf, n);
+  return end;
+}
+
+PlotLine& PlotLine::LongReal(float v) {
+  char buf[kItemChars];
+  const auto n = static_cast<std::size_t>(WritePrintReal(v, buf) - buf);
+  text_.append(buf, n);
   size_ += n;
   return *this;
 }
