@@ -329,11 +329,18 @@ bool SevenDigits(float v, char digits[7], int& x) {
   const std::uint64_t m = (bits & 0x7FFFFF) | 0x800000;
   const int shift = 150 - exponent;
   if (shift <= 0 || shift >= 64) return false;
-  const double d = v;
-  // floor(log10(2^e)) for the binary exponent e is the decimal exponent or one below it, never
-  // above; counting up from there against the powers ends where a count from -6 would.
-  x = std::clamp(((exponent - 127) * 1233) >> 12, -6, 6);
-  while (x < 6 && d >= kPowers[x + 7]) ++x;
+  if (v >= 1) {
+    // The decimal exponent is the whole part's digits less one.
+    const auto whole = static_cast<std::uint32_t>(v);
+    x = whole < 1000 ? (whole < 10 ? 0 : whole < 100 ? 1 : 2)
+                     : (whole < 10000 ? 3 : whole < 100000 ? 4 : whole < 1000000 ? 5 : 6);
+  } else {
+    const double d = v;
+    // floor(log10(2^e)) for the binary exponent e is the decimal exponent or one below it, never
+    // above; counting up from there against the powers ends where a count from -6 would.
+    x = std::clamp(((exponent - 127) * 1233) >> 12, -6, -1);
+    while (x < -1 && d >= kPowers[x + 7]) ++x;
+  }
   const std::uint64_t n = m * kScale[6 - x];  // below 2^24 x 10^12 < 2^64
   std::uint64_t q = n >> shift;
   const std::uint64_t rest = n - (q << shift);
