@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -424,10 +425,19 @@ SplitLine ParseNumberLine(std::string_view line, int wanted, LineNumbers& values
 ErrorBarLine ParseErrorBarLine(std::string_view line) {
   ErrorBarLine p;
   p.code = 4;
-  std::string clean(line);
-  for (char& c : clean)
-    if (c == ',' || c == '\t') c = ' ';
-  const std::string_view text = TrimBlanks(clean);
+  // Commas and tabs read as blanks, in a copy on the stack for the usual short line.
+  char small[256];
+  std::string large;
+  char* clean = small;
+  if (line.size() > sizeof small) {
+    large.assign(line);
+    clean = large.data();
+  } else if (!line.empty()) {
+    std::memcpy(small, line.data(), line.size());
+  }
+  for (std::size_t k = 0; k < line.size(); ++k)
+    if (clean[k] == ',' || clean[k] == '\t') clean[k] = ' ';
+  const std::string_view text = TrimBlanks(std::string_view(clean, line.size()));
 
   // x and its pair
   if (text.empty() || text.front() == '(') return p;

@@ -649,16 +649,21 @@ TEST(ParseErrorBarLine, Forms) {
       {"2(% 1) 5", 4},     // a percent sign alone
       {"2 (1 1) (2 2)", 4},  // no y between the pairs
   };
+  // Also padded with separators to a line longer than any on-stack copy.
+  std::string pad;
+  for (int k = 0; k < 100; ++k) pad += " \t,";
   for (const Case& c : cases) {
-    const ErrorBarLine p = ParseErrorBarLine(c.line);
-    EXPECT_EQ(p.code, c.code) << c.line;
-    if (c.code != 0) continue;
-    EXPECT_FLOAT_EQ(p.x, c.x) << c.line;
-    EXPECT_FLOAT_EQ(p.y, c.y) << c.line;
-    EXPECT_FLOAT_EQ(p.lowerX, c.lowerX) << c.line;
-    EXPECT_FLOAT_EQ(p.upperX, c.upperX) << c.line;
-    EXPECT_FLOAT_EQ(p.lowerY, c.lowerY) << c.line;
-    EXPECT_FLOAT_EQ(p.upperY, c.upperY) << c.line;
+    for (const std::string& line : {std::string(c.line), " \t" + pad + c.line + pad}) {
+      const ErrorBarLine p = ParseErrorBarLine(line);
+      EXPECT_EQ(p.code, c.code) << line;
+      if (c.code != 0) continue;
+      EXPECT_FLOAT_EQ(p.x, c.x) << line;
+      EXPECT_FLOAT_EQ(p.y, c.y) << line;
+      EXPECT_FLOAT_EQ(p.lowerX, c.lowerX) << line;
+      EXPECT_FLOAT_EQ(p.upperX, c.upperX) << line;
+      EXPECT_FLOAT_EQ(p.lowerY, c.lowerY) << line;
+      EXPECT_FLOAT_EQ(p.upperY, c.upperY) << line;
+    }
   }
 }
 
