@@ -1,6 +1,7 @@
 #include "base/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -302,8 +303,9 @@ std::string FormatField(const Field& f, const UsingArg& a) {
 
 // The plot channel's real, written straight into a buffer: every plotted point costs two of
 // these, so it avoids the Decimal strings. to_chars with a precision rounds the exact binary
-// value correctly (ties to even), as printf does.
-constexpr std::size_t kRealChars = 20;  // "-1.234568E+38" and room to spare
+// value correctly (ties to even), as printf does. The buffer needs kRealChars: the digits go out
+// in fixed 8-byte stores, which may write up to 16 characters for a text of at most 13.
+constexpr std::size_t kRealChars = 20;
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -327,11 +329,18 @@ bool SevenDigits(float v, char digits[7], int& x) {
   const std::uint64_t m = (bits & 0x7FFFFF) | 0x800000;
   const int shift = 150 - exponent;
   if (shift <= 0 || shift >= 64) return false;
-  const double d = v;
-  // floor(log10(2^e)) for the binary exponent e is the decimal exponent or one below it, never
-  // above; counting up from there against the powers ends where a count from -6 would.
-  x = std::clamp(((exponent - 127) * 1233) >> 12, -6, 6);
-  while (x < 6 && d >= kPowers[x + 7]) ++x;
+  if (v >= 1) {
+    // The decimal exponent is the whole part's digits less one.
+    const auto whole = static_cast<std::uint32_t>(v);
+    x = whole < 1000 ? (whole < 10 ? 0 : whole < 100 ? 1 : 2)
+                     : (whole < 10000 ? 3 : whole < 100000 ? 4 : whole < 1000000 ? 5 : 6);
+  } else {
+    const double d = v;
+    // floor(log10(2^e)) for the binary exponent e is the decimal exponent or one below it, never
+    // above; counting up from there against the powers ends where a count from -6 would.
+    x = std::clamp(((exponent - 127) * 1233) >> 12, -6, -1);
+    while (x < -1 && d >= kPowers[x + 7]) ++x;
+  }
   const std::uint64_t n = m * kScale[6 - x];  // below 2^24 x 10^12 < 2^64
   std::uint64_t q = n >> shift;
   const std::uint64_t rest = n - (q << shift);
@@ -342,13 +351,26 @@ bool SevenDigits(float v, char digits[7], int& x) {
     ++x;
   }
   const auto first = static_cast<std::uint32_t>(q / 1000000);
-  auto rest6 = static_cast<std::uint32_t>(q - first * std::uint64_t{1000000});
+  const auto rest6 = static_cast<std::uint32_t>(q - first * std::uint64_t{1000000});
+  const std::uint32_t hi = rest6 / 10000, lo = rest6 % 10000;
   digits[0] = static_cast<char>('0' + first);
-  for (int i = 5; i >= 1; i -= 2) {
-    std::memcpy(digits + i, kDigitPairs + 2 * (rest6 % 100), 2);
-    rest6 /= 100;
-  }
+  std::memcpy(digits + 1, kDigitPairs + 2 * hi, 2);
+  std::memcpy(digits + 3, kDigitPairs + 2 * (lo / 100), 2);
+  std::memcpy(digits + 5, kDigitPairs + 2 * (lo % 100), 2);
   return true;
+}
+
+// Writes the digits of a whole number below 10^8 and returns the end.
+char* WriteWhole(std::uint32_t v, char* p) {
+  if (v < 100) {
+    if (v < 10) {
+      *p = static_cast<char>('0' + v);
+      return p + 1;
+    }
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+    return p + 2;
+  }
+  return std::to_chars(p, p + 8, v).ptr;
 }
 
 char* WriteReal(float v, char* out) {
@@ -360,12 +382,14 @@ char* WriteReal(float v, char* out) {
   char* p = out;
   if (v < 0) *p++ = '-';
   const float magnitude = std::fabs(v);
-  // Whole numbers below 1E+07 are their own seven digits (and exact as a long and back).
+  // Whole numbers below 1E+07 are their own seven digits (and exact as an integer and back).
   if (magnitude < 1e7f) {
-    const auto whole = static_cast<long>(magnitude);
-    if (static_cast<float>(whole) == magnitude) return std::to_chars(p, p + 8, whole).ptr;
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    if (static_cast<float>(whole) == magnitude) return WriteWhole(whole, p);
   }
-  char digits[7];
+  // Seven digits and zeros behind them, so that every 8-byte copy below stays inside.
+  char digits[16];
+  std::memset(digits, '0', sizeof digits);
   int x = 0;
   if (!SevenDigits(magnitude, digits, x)) {
     char sci[32];
@@ -376,14 +400,19 @@ char* WriteReal(float v, char* out) {
     std::memcpy(digits + 1, sci + 2, 6);
     std::from_chars(sci[9] == '+' ? sci + 10 : sci + 9, r.ptr, x);
   }
-  int size = 7;
-  while (size > 1 && digits[size - 1] == '0') --size;
+  // The significant digits without trailing zeros: the zero bytes at the end of the word of
+  // digits less '0's (digits[7] is a '0'; digits[0] never is).
+  std::uint64_t word;
+  std::memcpy(&word, digits, 8);
+  word ^= 0x3030303030303030u;
+  const int size = 8 - (std::endian::native == std::endian::little ? std::countl_zero(word)
+                                                                     : std::countr_zero(word)) / 8;
   const int point = x + 1;
   if (x < -3 || x > kSingleMaxFixedExponent) {
     *p++ = digits[0];
     if (size > 1) {
       *p++ = '.';
-      std::memcpy(p, digits + 1, static_cast<std::size_t>(size - 1));
+      std::memcpy(p, digits + 1, 8);
       p += size - 1;
     }
     *p++ = 'E';
@@ -392,22 +421,17 @@ char* WriteReal(float v, char* out) {
     if (ax < 10) *p++ = '0';
     return std::to_chars(p, p + 3, ax).ptr;
   }
-  if (point <= 0) {
+  if (point <= 0) {  // .ddd, .0ddd or .00ddd
     *p++ = '.';
-    for (int i = 0; i < -point; ++i) *p++ = '0';
-    std::memcpy(p, digits, static_cast<std::size_t>(size));
-    return p + size;
+    std::memcpy(p, "00", 2);
+    std::memcpy(p - point, digits, 8);
+    return p - point + size;
   }
-  if (point >= size) {
-    std::memcpy(p, digits, static_cast<std::size_t>(size));
-    p += size;
-    for (int i = size; i < point; ++i) *p++ = '0';
-    return p;
-  }
-  for (int i = 0; i < point; ++i) *p++ = digits[i];
-  *p++ = '.';
-  for (int i = point; i < size; ++i) *p++ = digits[i];
-  return p;
+  std::memcpy(p, digits, 8);
+  if (point >= size) return p + point;  // the digits past size are zeros
+  p[point] = '.';
+  std::memcpy(p + point + 1, digits + point, 8);
+  return p + size + 1;
 }
 
 // PrintNumber appended to a line: sign position, the real, one blank.
@@ -449,8 +473,7 @@ std::string PrintInteger(long v) { return (v < 0 ? "" : " ") + std::to_string(v)
 
 void PadToNextZone(std::string& line) { line.append(ZoneWidth - line.size() % ZoneWidth, ' '); }
 
-char* PlotLine::Room(std::size_t n) {
-  if (!long_ && size_ + n <= kInline) return inline_ + size_;
+char* PlotLine::MoveToText() {
   if (!long_) {
     text_.assign(inline_, size_);
     long_ = true;
@@ -458,19 +481,9 @@ char* PlotLine::Room(std::size_t n) {
   return nullptr;
 }
 
-void PlotLine::Append(const char* text, std::size_t n) {
-  if (n == 0) return;  // an empty item may have no data pointer for memcpy
-  if (char* at = Room(n)) {
-    std::memcpy(at, text, n);
-  } else {
-    text_.append(text, n);
-  }
+void PlotLine::AppendLong(const char* text, std::size_t n) {
+  text_.append(text, n);
   size_ += n;
-}
-
-PlotLine& PlotLine::Item(std::string_view text) {
-  Append(text.data(), text.size());
-  return *this;
 }
 
 PlotLine& PlotLine::Int(long v) {
@@ -483,22 +496,24 @@ PlotLine& PlotLine::Int(long v) {
   return *this;
 }
 
-PlotLine& PlotLine::Real(float v) {
+char* PlotLine::WritePrintReal(float v, char* out) {
   static_assert(kItemChars >= kRealChars + 2);
-  char buf[kItemChars];
-  char* at = Room(kItemChars);
-  char* begin = at != nullptr ? at : buf;
   // The sign position: a blank unless the minus sign takes it (-0 is "0").
   char* end = nullptr;
   if (v < 0) {
-    end = WriteReal(v, begin);
+    end = WriteReal(v, out);
   } else {
-    *begin = ' ';
-    end = WriteReal(v, begin + 1);
+    *out = ' ';
+    end = WriteReal(v, out + 1);
   }
   *end++ = ' ';
-  const auto n = static_cast<std::size_t>(end - begin);
-  if (at == nullptr) text_.append(buf, n);
+  return end;
+}
+
+PlotLine& PlotLine::LongReal(float v) {
+  char buf[kItemChars];
+  const auto n = static_cast<std::size_t>(WritePrintReal(v, buf) - buf);
+  text_.append(buf, n);
   size_ += n;
   return *this;
 }

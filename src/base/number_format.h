@@ -15,6 +15,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,20 +48,47 @@ void PadToNextZone(std::string& line);
 //   PlotLine().Item("PA").Real(120.5f).Real(-300).Item("PD;").Text() == "PA 120.5 -300 PD;"
 // A line is built in place without allocating while it fits kInline characters, as nearly all do;
 // Text() is valid while the PlotLine lives and is not changed.
+// Item and Real are inline: a plotted point is a line of four items, and inline the literal
+// items become a store or two.
 class PlotLine {
  public:
-  PlotLine& Item(std::string_view text);  // as it stands
-  PlotLine& Int(long v);                  // PrintInteger
-  PlotLine& Real(float v);                // PrintNumber
-  PlotLine& Zone();                       // PadToNextZone
+  PlotLine& Item(std::string_view text) {  // as it stands
+    Append(text.data(), text.size());
+    return *this;
+  }
+  PlotLine& Int(long v);  // PrintInteger
+  PlotLine& Real(float v) {  // PrintNumber
+    char* at = Room(kItemChars);
+    if (at == nullptr) return LongReal(v);
+    size_ += static_cast<std::size_t>(WritePrintReal(v, at) - at);
+    return *this;
+  }
+  PlotLine& Zone();  // PadToNextZone
   std::string_view Text() const { return long_ ? std::string_view(text_) : std::string_view(inline_, size_); }
+
+  // Writes PrintNumber(v) at out, which has room for kItemChars, and returns its end.
+  static char* WritePrintReal(float v, char* out);
+  static constexpr std::size_t kItemChars = 24;  // room for one number item
 
  private:
   static constexpr std::size_t kInline = 96;
-  static constexpr std::size_t kItemChars = 24;  // room for one number item
   // Room for n more characters, nullptr once the line has moved to text_.
-  char* Room(std::size_t n);
-  void Append(const char* text, std::size_t n);
+  char* Room(std::size_t n) {
+    if (!long_ && size_ + n <= kInline) return inline_ + size_;
+    return MoveToText();
+  }
+  char* MoveToText();
+  void Append(const char* text, std::size_t n) {
+    if (n == 0) return;  // an empty item may have no data pointer for memcpy
+    if (char* at = Room(n)) {
+      std::memcpy(at, text, n);
+      size_ += n;
+    } else {
+      AppendLong(text, n);
+    }
+  }
+  void AppendLong(const char* text, std::size_t n);
+  PlotLine& LongReal(float v);
   std::size_t size_ = 0;
   bool long_ = false;  // the line is in text_
   char inline_[kInline];

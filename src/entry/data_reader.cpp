@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -130,6 +131,41 @@ bool IsNumber(std::string_view token, float& value) {
     return false;
   }
   value = single;
+  return true;
+}
+
+// The common token [sign] digits [. digits], at most 15 digits, ending at a separator or the end
+// of the line, read in the same pass that finds its end: IsNumber's value for it. On success i
+// is the token's end; false (i somewhere inside) for any other token, which IsNumber then takes.
+bool PlainDecimal(std::string_view line, std::size_t& i, float& value) {
+  const char* const end = line.data() + line.size();
+  const char* q = line.data() + i;
+  bool negative = false;
+  if (*q == '+' || *q == '-') negative = *q++ == '-';
+  std::uint64_t digits = 0;
+  const char* const first = q;
+  for (; q != end; ++q) {
+    const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+    if (d > 9) break;
+    digits = digits * 10 + d;
+  }
+  int count = static_cast<int>(q - first), fraction = 0;
+  if (q != end && *q == '.') {
+    const char* const after = ++q;
+    for (; q != end; ++q) {
+      const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*q)) - '0';
+      if (d > 9) break;
+      digits = digits * 10 + d;
+    }
+    fraction = static_cast<int>(q - after);
+    count += fraction;
+  }
+  if (count == 0 || (q != end && !IsSeparator(*q))) return false;
+  double v = 0;
+  if (!QuickDouble(digits, count, -fraction, v)) return false;
+  if (negative) v = -v;
+  value = v == 0 ? 0.0f : static_cast<float>(v);  // "-0" is 0, not -0
+  i = static_cast<std::size_t>(q - line.data());
   return true;
 }
 
@@ -371,11 +407,14 @@ SplitLine ParseNumberLine(std::string_view line, int wanted, LineNumbers& values
       break;
     }
     const std::size_t start = i;
-    while (i < size && !IsSeparator(line[i])) ++i;
     float value = 0;
-    if (!IsNumber(line.substr(start, i - start), value)) {
-      result.bad = true;
-      return result;
+    if (!PlainDecimal(line, i, value)) {
+      i = start;
+      while (i < size && !IsSeparator(line[i])) ++i;
+      if (!IsNumber(line.substr(start, i - start), value)) {
+        result.bad = true;
+        return result;
+      }
     }
     values[static_cast<std::size_t>(++result.count)] = value;
     skipSeparators();
@@ -386,10 +425,19 @@ SplitLine ParseNumberLine(std::string_view line, int wanted, LineNumbers& values
 ErrorBarLine ParseErrorBarLine(std::string_view line) {
   ErrorBarLine p;
   p.code = 4;
-  std::string clean(line);
-  for (char& c : clean)
-    if (c == ',' || c == '\t') c = ' ';
-  const std::string_view text = TrimBlanks(clean);
+  // Commas and tabs read as blanks, in a copy on the stack for the usual short line.
+  char small[256];
+  std::string large;
+  char* clean = small;
+  if (line.size() > sizeof small) {
+    large.assign(line);
+    clean = large.data();
+  } else if (!line.empty()) {
+    std::memcpy(small, line.data(), line.size());
+  }
+  for (std::size_t k = 0; k < line.size(); ++k)
+    if (clean[k] == ',' || clean[k] == '\t') clean[k] = ' ';
+  const std::string_view text = TrimBlanks(std::string_view(clean, line.size()));
 
   // x and its pair
   if (text.empty() || text.front() == '(') return p;

@@ -69,12 +69,6 @@ void ClipToFrameInterior(GraphicsScreen& screen, const FrameCorners& frame) {
                  frame.frameBottom - 1);
 }
 
-float AxisUnit(int axisType, float v) {
-  if (!IsLogAxis(axisType)) return v;
-  if (v == 0) return 0;
-  return std::log10(std::fabs(v));
-}
-
 float ScreenX(const GraphSetup& s, float u) {
   const AxisWindow& w = s.axisWindow;
   const float left = s.screenFrame.frameLeft, right = s.screenFrame.frameRight;
@@ -85,11 +79,6 @@ float ScreenY(const GraphSetup& s, float u) {
   const AxisWindow& w = s.axisWindow;
   const float top = s.screenFrame.frameTop, bottom = s.screenFrame.frameBottom;
   return bottom - (u - w.yLo) * (bottom - top) / (w.yHi - w.yLo);
-}
-
-float PlotRound(float u) {
-  if (std::fabs(u) >= 1) return u;
-  return std::nearbyint(u * 10000.0f) / 10000.0f;
 }
 
 }  // namespace velgra

@@ -3,6 +3,7 @@
 // state with its colours and screen geometry, and the transforms from data values to screen pixels
 // and plotter user units.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -87,7 +88,12 @@ void ClipToFrameInterior(GraphicsScreen& screen, const FrameCorners& frame);
 // ---- transforms ----
 
 // A data value in axis units: itself on a linear axis; log10 |v| on a log axis, 0 for v = 0.
-float AxisUnit(int axisType, float v);
+// Inline: the plot and screen loops call these twice a point.
+inline float AxisUnit(int axisType, float v) {
+  if (!IsLogAxis(axisType)) return v;
+  if (v == 0) return 0;
+  return std::log10(std::fabs(v));
+}
 inline float AxisUnitX(const GraphSetup& s, float v) { return AxisUnit(s.xAxisType, v); }
 inline float AxisUnitY(const GraphSetup& s, float v) { return AxisUnit(s.yAxisType, v); }
 
@@ -96,6 +102,9 @@ float ScreenX(const GraphSetup& s, float u);
 float ScreenY(const GraphSetup& s, float u);
 
 // Plotter user units: kept when |u| >= 1, else rounded to 4 decimals (halves to even).
-float PlotRound(float u);
+inline float PlotRound(float u) {
+  if (std::fabs(u) >= 1) return u;
+  return std::nearbyint(u * 10000.0f) / 10000.0f;
+}
 
 }  // namespace velgra

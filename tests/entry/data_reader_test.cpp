@@ -539,6 +539,43 @@ TEST(ParseNumberLine, AgreesWithTheNumberCheck) {
   }
 }
 
+// Numbers inside a line, between any separators, take the values they take alone, whatever
+// characters follow them: a token's end is found in the pass that reads its digits.
+TEST(ParseNumberLine, NumbersInALineReadAsAlone) {
+  std::mt19937 random(7);
+  const std::vector<std::string> tokens = {
+      "0.000625", "-4.661630", "123456789012345", "1234567890123456", "+.5", "7.", "-0",
+      "00000000.00000001", "12345678", "1234567", "123456789", "9.99999999", "3e5", "-2.5E-3",
+      "1e38", "0.1234567890123", ".", "-", "1e", "98765432.1", "5"};
+  const std::vector<std::string> separators = {" ", ",", "\t", ", ", "  ", " ,\t"};
+  for (int n = 0; n < 2000; ++n) {
+    std::string line = random() % 2 ? "" : separators[random() % separators.size()];
+    std::vector<float> expected;
+    const int count = 1 + static_cast<int>(random() % 6);
+    for (int k = 0; k < count; ++k) {
+      const std::string& t = tokens[random() % tokens.size()];
+      const NumberCheck c = CheckNumber(t);
+      if (c.status <= 0) continue;
+      if (!expected.empty()) line += separators[random() % separators.size()];
+      line += t;
+      expected.push_back(c.value);
+    }
+    if (expected.empty()) continue;
+    if (random() % 2) line += separators[random() % separators.size()];
+    LineNumbers v{};
+    const SplitLine r = ParseNumberLine(line, 0, v);
+    ASSERT_FALSE(r.bad) << line;
+    ASSERT_EQ(r.count, static_cast<int>(expected.size())) << line;
+    for (std::size_t k = 0; k < expected.size(); ++k)
+      ASSERT_EQ(Bits(v[k + 1]), Bits(expected[k])) << line << " number " << k + 1;
+  }
+  // A token that is no number stays bad however it starts.
+  for (const char* line : {"12345678x 1", "1 0.12345678q", "123456789012-3", "1,23456789.1.2"}) {
+    LineNumbers v{};
+    EXPECT_TRUE(ParseNumberLine(line, 0, v).bad) << line;
+  }
+}
+
 TEST(ParseNumberLine, SeparatorsAroundTheNumbers) {
   for (const char* line : {",1,2,", "\t1\t2\t", " ,1 ,\t2, ", "1,2 ,,"}) {
     LineNumbers v{};
@@ -612,16 +649,21 @@ TEST(ParseErrorBarLine, Forms) {
       {"2(% 1) 5", 4},     // a percent sign alone
       {"2 (1 1) (2 2)", 4},  // no y between the pairs
   };
+  // Also padded with separators to a line longer than any on-stack copy.
+  std::string pad;
+  for (int k = 0; k < 100; ++k) pad += " \t,";
   for (const Case& c : cases) {
-    const ErrorBarLine p = ParseErrorBarLine(c.line);
-    EXPECT_EQ(p.code, c.code) << c.line;
-    if (c.code != 0) continue;
-    EXPECT_FLOAT_EQ(p.x, c.x) << c.line;
-    EXPECT_FLOAT_EQ(p.y, c.y) << c.line;
-    EXPECT_FLOAT_EQ(p.lowerX, c.lowerX) << c.line;
-    EXPECT_FLOAT_EQ(p.upperX, c.upperX) << c.line;
-    EXPECT_FLOAT_EQ(p.lowerY, c.lowerY) << c.line;
-    EXPECT_FLOAT_EQ(p.upperY, c.upperY) << c.line;
+    for (const std::string& line : {std::string(c.line), " \t" + pad + c.line + pad}) {
+      const ErrorBarLine p = ParseErrorBarLine(line);
+      EXPECT_EQ(p.code, c.code) << line;
+      if (c.code != 0) continue;
+      EXPECT_FLOAT_EQ(p.x, c.x) << line;
+      EXPECT_FLOAT_EQ(p.y, c.y) << line;
+      EXPECT_FLOAT_EQ(p.lowerX, c.lowerX) << line;
+      EXPECT_FLOAT_EQ(p.upperX, c.upperX) << line;
+      EXPECT_FLOAT_EQ(p.lowerY, c.lowerY) << line;
+      EXPECT_FLOAT_EQ(p.upperY, c.upperY) << line;
+    }
   }
 }
 
