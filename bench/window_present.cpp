@@ -5,7 +5,6 @@
 // without the window has nothing to run here.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include "platform/graphics_screen.h"
 #include "platform/text_screen.h"
 #include "platform/window/window.h"
+#include "sample_graph.h"
 
 namespace {
 
@@ -21,21 +21,7 @@ namespace {
 using namespace velgra;
 
 void DrawGraph(GraphicsScreen& g) {
-  g.SetMode(GraphicsMode::Vga);
-  g.SetPaletteZero(0x0000AA);
-  const int w = g.Width(), h = g.Height();
-  g.Rectangle(60, 20, w - 20, h - 40, 15);
-  for (int i = 1; i < 10; ++i) {
-    g.Line(60 + i * (w - 80) / 10.0, 20, 60 + i * (w - 80) / 10.0, h - 40, 8, 0x8888);
-    g.Line(60, 20 + i * (h - 60) / 10.0, w - 20, 20 + i * (h - 60) / 10.0, 8, 0x8888);
-  }
-  double px = 60, py = h / 2.0;
-  for (int x = 61; x < w - 20; ++x) {
-    const double y = h / 2.0 - (h / 3.0) * std::sin(x / 25.0) * std::exp(-(x - 60) / 400.0);
-    g.Line(px, py, x, y, 14);
-    px = x;
-    py = y;
-  }
+  DrawSampleGraph(g, GraphicsMode::Vga);
   g.SetShowing(true);
 }
 
