@@ -56,6 +56,7 @@ struct ProgramExit {
 // program keeps an unsaved graph and ends with 128 + signal; never caught by the error trap.
 struct EndSignal {
   int signal;
+  bool windowClosed = false;  // the window was closed: ends as a hang-up, said as what it was
 };
 
 }  // namespace velgra

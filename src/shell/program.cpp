@@ -269,24 +269,24 @@ std::optional<std::string> KeepUnsavedGraph(Program& p) {
   throw RuntimeError(errc::PathFileAccess, failure);
 }
 
-int EndOnSignal(Program& p, int signal) {
+int EndOnSignal(Program& p, const EndSignal& end) {
   p.machine.front.Suspend();  // the word goes to the user's terminal, if it is still there
+  const std::string why =
+      end.windowClosed ? "the window was closed" : "ended by signal " + std::to_string(end.signal);
   try {
     if (const std::optional<std::string> kept = KeepUnsavedGraph(p))
-      std::cerr << "velgra: ended by signal " << signal << "; the unsaved graph is in " << *kept
-                << "\n";
+      std::cerr << "velgra: " << why << "; the unsaved graph is in " << *kept << "\n";
   } catch (const RuntimeError& e) {
-    std::cerr << "velgra: ended by signal " << signal << "; the unsaved graph could not be kept ("
-              << e.detail() << ")\n";
+    std::cerr << "velgra: " << why << "; the unsaved graph could not be kept (" << e.detail() << ")\n";
   }
-  return 128 + signal;
+  return 128 + end.signal;
 }
 
 int MainLoop(Program& p) {
   try {
     return CommandLoop(p);
   } catch (const EndSignal& e) {
-    return EndOnSignal(p, e.signal);
+    return EndOnSignal(p, e);
   }
 }
 
@@ -295,7 +295,7 @@ int RunVelgra(Machine& machine, const std::vector<std::string>& commandWords) {
   try {
     if (const auto status = StartUp(p)) return *status;
   } catch (const EndSignal& e) {
-    return EndOnSignal(p, e.signal);
+    return EndOnSignal(p, e);
   }
   return MainLoop(p);
 }

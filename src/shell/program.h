@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/runtime_error.h"
 #include "forms/colour_roles.h"
 #include "model/graph.h"
 #include "model/graph_file_name.h"
@@ -66,7 +67,7 @@ int MainLoop(Program& p);
 std::optional<std::string> KeepUnsavedGraph(Program& p);
 // Keeps an unsaved graph, says on stderr where it went, and gives the exit status 128 + signal.
 // MainLoop and RunVelgra end so on EndSignal.
-int EndOnSignal(Program& p, int signal);
+int EndOnSignal(Program& p, const EndSignal& end);
 
 // The options menu's commands, numbered as the menu has always numbered them (F1..F10 are 1..10).
 enum class Command {

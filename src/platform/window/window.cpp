@@ -165,7 +165,7 @@ void Window::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:  // the window closed: as a hang-up
       ended_ = true;
-      throw EndSignal{SIGHUP};
+      throw EndSignal{SIGHUP, true};
     case SDL_KEYDOWN: {
       const KeyDown down{e.key.keysym.sym, e.key.keysym.mod};
       if (ReleasesGrab(down)) {

@@ -349,6 +349,7 @@ TEST_F(WindowOnXvfb, ClosedOrSignalledWithAnUnsavedGraphKeepsIt) {
     EXPECT_EQ(Ended(), c.status) << Slurp(dir_ + "/out");
     const std::string said = Slurp(dir_ + "/out");
     EXPECT_NE(said.find("the unsaved graph is in VELGRA.save.GRF"), std::string::npos) << said;
+    EXPECT_EQ(said.find("the window was closed;") != std::string::npos, c.signal == 0) << said;
     // The axes as the form set them: x 0 to 5, y 0 to 6.
     EXPECT_NE(Slurp(dir_ + "/VELGRA.save.GRF").find("\"0\",\"5\",\"0\",\"6\""), std::string::npos)
         << "no graph kept";
