@@ -37,9 +37,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The screen fonts are read at run time from /usr/share/fonts; lp prints the printer batch
-# file's PostScript.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xfonts-terminus")
+# The screen fonts are read at run time from /usr/share/fonts, through FreeType, which is loaded
+# then and so is no dependency the package tools find; lp prints the printer batch file's PostScript.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xfonts-terminus, libfreetype6 (>= 2.2.1)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
 # velgra --window loads SDL2 when it opens, so the library is no dependency the package tools find;
 # the terminal program runs without it.

@@ -23,6 +23,8 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 dpkg-deb -f "$deb" Depends | grep -q libcairo || { echo "package.sh: no cairo in Depends" >&2; exit 1; }
+# FreeType is loaded when a screen font is read, so the package tools do not find it.
+dpkg-deb -f "$deb" Depends | grep -q libfreetype6 || { echo "package.sh: no libfreetype6 in Depends" >&2; exit 1; }
 # The window's SDL2 is loaded at run time: recommended where the window is built in, never a Depends.
 if dpkg-deb -f "$deb" Depends | grep -qi sdl; then echo "package.sh: SDL2 in Depends" >&2; exit 1; fi
 without_display=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/velgra" --window 2>&1 || true)

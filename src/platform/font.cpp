@@ -4,6 +4,7 @@
 #include <zlib.h>
 #include FT_FREETYPE_H
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +26,44 @@ namespace {
 constexpr const char* kTerminus14 = "/usr/share/fonts/X11/misc/ter-u14n_unicode.pcf.gz";
 constexpr const char* kTerminus16 = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz";
 
+// FreeType, loaded the first time a font file is read: most starts take the glyphs from the
+// cache and so skip loading it and the libraries it brings (libpng, brotli). The table's types
+// come from FreeType's own declarations, so a call through it is checked as a call of the
+// function itself.
+#define VELGRA_FT_FUNCTIONS(X)                                                            \
+  X(Init_FreeType) X(Done_FreeType) X(New_Memory_Face) X(Done_Face) X(Select_Charmap) \
+  X(Select_Size) X(Set_Pixel_Sizes) X(Get_Char_Index) X(Load_Glyph)
+
+struct FreeType {
+#define VELGRA_FT_MEMBER(name) decltype(&FT_##name) name = nullptr;
+  VELGRA_FT_FUNCTIONS(VELGRA_FT_MEMBER)
+#undef VELGRA_FT_MEMBER
+};
+
+// The functions, or nullptr where the library (Debian: libfreetype6) or one of them is missing.
+const FreeType* LoadFreeType() {
+  static const FreeType* const loaded = []() -> const FreeType* {
+    // Never closed: the glyph tables are copied out, but a later font read uses it again.
+    void* handle = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return nullptr;
+    static FreeType ft;
+#define VELGRA_FT_RESOLVE(fn)                                           \
+  ft.fn = reinterpret_cast<decltype(ft.fn)>(dlsym(handle, "FT_" #fn)); \
+  if (!ft.fn) return nullptr;
+    VELGRA_FT_FUNCTIONS(VELGRA_FT_RESOLVE)
+#undef VELGRA_FT_RESOLVE
+    return &ft;
+  }();
+  return loaded;
+}
+
 struct LibraryCloser {
-  void operator()(FT_Library lib) const { FT_Done_FreeType(lib); }
+  const FreeType* ft;
+  void operator()(FT_Library lib) const { ft->Done_FreeType(lib); }
 };
 struct FaceCloser {
-  void operator()(FT_Face face) const { FT_Done_Face(face); }
+  const FreeType* ft;
+  void operator()(FT_Face face) const { ft->Done_Face(face); }
 };
 using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryCloser>;
 using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceCloser>;
@@ -64,18 +98,20 @@ bool ReadFontFile(const std::string& path, int cellHeight, BitmapFont& font) {
   // Declared before the face: FreeType reads from it for as long as the face lives.
   std::vector<FT_Byte> data;
   if (!ReadWholeFile(path, data)) return false;
+  const FreeType* ft = LoadFreeType();
+  if (!ft) return false;
   FT_Library rawLib = nullptr;
-  if (FT_Init_FreeType(&rawLib) != 0) return false;
-  LibraryPtr lib(rawLib);
+  if (ft->Init_FreeType(&rawLib) != 0) return false;
+  LibraryPtr lib(rawLib, LibraryCloser{ft});
   FT_Face rawFace = nullptr;
-  if (FT_New_Memory_Face(lib.get(), data.data(), static_cast<FT_Long>(data.size()), 0, &rawFace) !=
+  if (ft->New_Memory_Face(lib.get(), data.data(), static_cast<FT_Long>(data.size()), 0, &rawFace) !=
       0)
     return false;
-  FacePtr face(rawFace);
-  if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) return false;
+  FacePtr face(rawFace, FaceCloser{ft});
+  if (ft->Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) return false;
   if (face->num_fixed_sizes > 0) {
-    if (FT_Select_Size(face.get(), 0) != 0) return false;
-  } else if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(cellHeight)) != 0) {
+    if (ft->Select_Size(face.get(), 0) != 0) return false;
+  } else if (ft->Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(cellHeight)) != 0) {
     return false;
   }
   const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
@@ -91,9 +127,9 @@ bool ReadFontFile(const std::string& path, int cellHeight, BitmapFont& font) {
   for (int code = 0; code < 256; ++code) {
     const char32_t cp = Cp437ToUnicode(static_cast<std::uint8_t>(code));
     if (cp == 0 || cp == U' ') continue;
-    const FT_UInt index = FT_Get_Char_Index(face.get(), cp);
+    const FT_UInt index = ft->Get_Char_Index(face.get(), cp);
     if (index == 0) continue;
-    if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
+    if (ft->Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     for (unsigned r = 0; r < bm.rows; ++r) {

@@ -92,7 +92,11 @@ GraphicsScreen::GraphicsScreen() { SetMode(GraphicsMode::Vga); }
 void GraphicsScreen::SetMode(GraphicsMode mode) {
   mode_ = mode;
   info_ = InfoOf(mode);
-  pixels_.assign(static_cast<std::size_t>(info_.width) * info_.height, 0);
+  const std::size_t size = static_cast<std::size_t>(info_.width) * info_.height;
+  // A screen nothing was drawn on since it was cleared is not cleared again: a session sets the
+  // mode more than once before its first drawing.
+  if (pixels_.size() != size || !blank_) pixels_.assign(size, 0);
+  blank_ = true;
   textRuns_.clear();
   paletteZero_ = 0x000000;
   foreground_ = 15;
@@ -122,14 +126,15 @@ std::uint32_t GraphicsScreen::RgbOf(int value) const {
 }
 
 void GraphicsScreen::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  if (!blank_) std::fill(pixels_.begin(), pixels_.end(), 0);
+  blank_ = true;
   textRuns_.clear();
   ++version_;
 }
 
 void GraphicsScreen::Plot(int x, int y, int value) {
   if (x < clipX1_ || x > clipX2_ || y < clipY1_ || y > clipY2_) return;
-  pixels_[static_cast<std::size_t>(y) * info_.width + x] = static_cast<std::uint8_t>(value);
+  Ink()[static_cast<std::size_t>(y) * info_.width + x] = static_cast<std::uint8_t>(value);
 }
 
 void GraphicsScreen::SetPixel(double x, double y, int colour) {
@@ -192,7 +197,7 @@ int GraphicsScreen::DrawLine(long long x1, long long y1, long long x2, long long
   const long long at0 = xMajor ? minor0 * width + major0 : major0 * width + minor0;
   const long long stepMajor = xMajor ? sMajor : sMajor * width;
   const long long stepMinor = xMajor ? sMinor * width : sMinor;
-  std::uint8_t* const pix = pixels_.data();
+  std::uint8_t* const pix = Ink();
   const auto v = static_cast<std::uint8_t>(value);
   const int shift = static_cast<int>((phase + iFrom) & 15);
   // The style twice over in 32 bits, so a plain rotation steps through it.
@@ -289,7 +294,7 @@ void GraphicsScreen::FillRectangle(double x1, double y1, double x2, double y2, i
   if (ax <= bx && ay <= by) {
     const auto v = static_cast<std::uint8_t>(MapColour(colour));
     for (long long y = ay; y <= by; ++y) {
-      auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(y * info_.width);
+      std::uint8_t* row = Ink() + y * info_.width;
       std::fill(row + ax, row + bx + 1, v);
     }
     DropTextRuns(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by));
@@ -387,7 +392,7 @@ void GraphicsScreen::PrintText(int row, int col, std::string_view cp437, int col
       const int y = y0 + j;
       if (y < 0 || y >= info_.height) continue;
       const unsigned bits = j < font.height ? glyph[j] : 0u;
-      std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(y) * info_.width + x0;
+      std::uint8_t* out = Ink() + static_cast<std::size_t>(y) * info_.width + x0;
       for (int i = 0; i < cw; ++i) {
         const bool on = i < 8 ? (bits >> (7 - i)) & 1u : (repeatLast && (bits & 1u));
         out[i] = on ? value : 0;
@@ -492,7 +497,7 @@ void GraphicsScreen::CopyIn(double x, double y, const PixelImage& image) {
     const long long sy = top + j;
     if (sy < 0 || sy >= info_.height) continue;
     const std::uint8_t* src = image.pixels.data() + j * image.width;
-    std::uint8_t* dst = pixels_.data() + sy * info_.width;
+    std::uint8_t* dst = Ink() + sy * info_.width;
     for (long long i = from; i < to; ++i)
       dst[left + i] = static_cast<std::uint8_t>(MapColour(src[i]));
   }

@@ -106,6 +106,12 @@ class GraphicsScreen {
 
  private:
   int MapColour(int colour) const;
+  // The pixels for writing: every drawing takes them from here, so the screen is no longer
+  // known to be blank.
+  std::uint8_t* Ink() {
+    blank_ = false;
+    return pixels_.data();
+  }
   void Plot(int x, int y, int value);
   // Draws between rounded end points with the style starting at bit (15 - phase); returns the
   // phase after the last step. skipLast leaves the end point out (for joined outlines).
@@ -120,6 +126,7 @@ class GraphicsScreen {
   int foreground_ = 15;
   int clipX1_ = 0, clipY1_ = 0, clipX2_ = 0, clipY2_ = 0;
   bool showing_ = false;
+  bool blank_ = false;  // every pixel 0 since the last clear
   std::uint64_t version_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -48,15 +49,22 @@ void ShowFigures(Program& p) {
   }
 }
 
-// Whether the new vectors can be had, tried before the old ones are given up.
+// Whether the new vectors can be had, tried before the old ones are given up. Only asked for,
+// never written (the stores are made afterwards), and by calls, which unlike new-expressions the
+// compiler may not leave out.
 bool CanAllocate(int points, int limits) {
+  struct Release {
+    void operator()(void* block) const { ::operator delete(block); }
+  };
+  using Block = std::unique_ptr<void, Release>;
+  auto floats = [](std::size_t n) { return Block(::operator new(n * sizeof(float))); };
   try {
-    std::vector<float> x, y, l;
+    Block x, y, l;
     if (points > 0) {
-      x.resize(static_cast<std::size_t>(points) + 3);
-      y.resize(static_cast<std::size_t>(points) + 3);
+      x = floats(static_cast<std::size_t>(points) + 3);
+      y = floats(static_cast<std::size_t>(points) + 3);
     }
-    if (limits > 0) l.resize((static_cast<std::size_t>(limits) + 1) * 4);
+    if (limits > 0) l = floats((static_cast<std::size_t>(limits) + 1) * 4);
     return true;
   } catch (const std::bad_alloc&) {
     return false;

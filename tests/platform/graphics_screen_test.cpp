@@ -73,6 +73,36 @@ TEST(GraphicsScreen, SetModeClearsAndResetsClipPaletteAndForeground) {
   EXPECT_EQ(s.ReadPixel(639, 349), 7);
 }
 
+// A clear is skipped while nothing has been drawn since the last one, so every way of drawing
+// must count as drawing, whether the screen is then cleared by a mode set or by Clear.
+TEST(GraphicsScreen, EveryDrawingIsClearedAgain) {
+  GraphicsScreen picture = InMode(GraphicsMode::Vga);
+  picture.FillRectangle(0, 0, 7, 7, 9);
+  const PixelImage square = picture.CopyOut(0, 0, 7, 7);
+  const std::pair<const char*, void (*)(GraphicsScreen&, const PixelImage&)> drawings[] = {
+      {"SetPixel", [](GraphicsScreen& s, const PixelImage&) { s.SetPixel(5, 5, 3); }},
+      {"Line", [](GraphicsScreen& s, const PixelImage&) { s.Line(0, 0, 50, 20, 3); }},
+      {"Rectangle", [](GraphicsScreen& s, const PixelImage&) { s.Rectangle(5, 5, 30, 30, 3); }},
+      {"FillRectangle", [](GraphicsScreen& s, const PixelImage&) { s.FillRectangle(5, 5, 30, 30, 3); }},
+      {"Circle", [](GraphicsScreen& s, const PixelImage&) { s.Circle(40, 40, 10, 3); }},
+      {"PrintText", [](GraphicsScreen& s, const PixelImage&) { s.PrintText(2, 2, "AB", 3); }},
+      {"CopyIn", [](GraphicsScreen& s, const PixelImage& i) { s.CopyIn(20, 20, i); }},
+  };
+  for (bool byMode : {true, false}) {
+    GraphicsScreen s = InMode(GraphicsMode::Vga);
+    for (const auto& [name, draw] : drawings) {
+      draw(s, square);
+      ASSERT_FALSE(Lit(s).empty()) << name;
+      if (byMode)
+        s.SetMode(GraphicsMode::Vga);
+      else
+        s.Clear();
+      EXPECT_TRUE(Lit(s).empty()) << name << (byMode ? " then SetMode" : " then Clear");
+      EXPECT_TRUE(s.TextRuns().empty()) << name;
+    }
+  }
+}
+
 TEST(GraphicsScreen, CoordinatesRoundHalvesToEven) {
   struct Case {
     double x, y;
