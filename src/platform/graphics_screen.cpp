@@ -22,6 +22,14 @@ long long RoundClamped(double v) {
   return static_cast<long long>(std::nearbyint(std::clamp(v, -kBig, kBig)));
 }
 
+// As nearbyint in the default rounding mode (halves to even) for |v| <= kFar, without the call:
+// adding 1.5 * 2^52 leaves no fraction bits, so the sum is rounded to a whole number.
+long long RoundNear(double v) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  const double sum = v + kShift;
+  return static_cast<long long>(sum - kShift);
+}
+
 // Rounds up; b > 0.
 long long CeilDiv(long long a, long long b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
 
@@ -163,6 +171,35 @@ int GraphicsScreen::DrawLine(long long x1, long long y1, long long x2, long long
   if (clipX1_ > clipX2_ || clipY1_ > clipY2_) return endPhase;
 
   const bool xMajor = adx >= ady;
+  // Both ends inside the clip window (the common short segment): every step is drawn, starting
+  // where the general set-up below would start.
+  if (x1 >= clipX1_ && x1 <= clipX2_ && y1 >= clipY1_ && y1 <= clipY2_ && x2 >= clipX1_ &&
+      x2 <= clipX2_ && y2 >= clipY1_ && y2 <= clipY2_ && n <= (1LL << 22)) {
+    const long long aMinor = xMajor ? ady : adx;
+    const long long width = info_.width;
+    const long long stepMajor = xMajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -width : width);
+    const long long stepMinor = xMajor ? (dy < 0 ? -width : width) : (dx < 0 ? -1 : 1);
+    constexpr int kBits = 36;
+    const std::uint64_t slope =
+        aMinor == 0 ? 0
+        : aMinor == n ? std::uint64_t{1} << kBits
+                      : ((static_cast<std::uint64_t>(aMinor) << kBits) + static_cast<std::uint64_t>(n) - 1) /
+                            static_cast<std::uint64_t>(n);
+    std::uint64_t acc = n > 0 ? std::uint64_t{1} << (kBits - 1) : 0;
+    std::uint8_t* at = Ink() + y1 * width + x1;
+    const auto v = static_cast<std::uint8_t>(value);
+    std::uint32_t bits = std::rotl(std::uint32_t{style} << 16 | style, phase & 15);
+    if (style == 0xFFFF) {
+      for (long long k = 0; k <= last; ++k) at[k * stepMajor + static_cast<long long>(acc >> kBits) * stepMinor] = v, acc += slope;
+    } else {
+      for (long long k = 0; k <= last; ++k) {
+        if (bits & 0x80000000u) at[k * stepMajor + static_cast<long long>(acc >> kBits) * stepMinor] = v;
+        bits = std::rotl(bits, 1);
+        acc += slope;
+      }
+    }
+    return endPhase;
+  }
   const long long major1 = xMajor ? x1 : y1, minor1 = xMajor ? y1 : x1;
   const long long sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
   const long long sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
@@ -246,7 +283,12 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int colour
   if (AnyNan(x1, y1, x2, y2)) return;
   int phase = 0;
   // Nearly every line lies within kFar and needs neither the clamp nor the cut.
-  if (!(std::fabs(x1) <= kFar && std::fabs(y1) <= kFar && std::fabs(x2) <= kFar && std::fabs(y2) <= kFar)) {
+  if (std::fabs(x1) <= kFar && std::fabs(y1) <= kFar && std::fabs(x2) <= kFar && std::fabs(y2) <= kFar) {
+    DrawLine(RoundNear(x1), RoundNear(y1), RoundNear(x2), RoundNear(y2), MapColour(colour), style, 0, false);
+    ++version_;
+    return;
+  }
+  {
     const double huge = 1.0e18;
     x1 = std::clamp(x1, -huge, huge);
     y1 = std::clamp(y1, -huge, huge);

@@ -216,10 +216,14 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
     } else if (IsLineType(code)) {
       const std::size_t end = s + static_cast<std::size_t>(n) - (arrow ? 2 : 0);  // past the last
       if (end > s) {
-        float px = AxisUnitX(setup, X[s]), py = AxisUnitY(setup, Y[s]);
+        // Each point goes to the screen once, though it ends one segment and starts the next.
+        GraphicsScreen& screen = canvas.screen;
+        const int colour = ElementColour(canvas, erase);
+        const std::uint16_t style = LineStyleMask(code);
+        double px = ScreenX(setup, AxisUnitX(setup, X[s])), py = ScreenY(setup, AxisUnitY(setup, Y[s]));
         for (std::size_t i = s + 1; i < end; ++i) {
-          const float x = AxisUnitX(setup, X[i]), y = AxisUnitY(setup, Y[i]);
-          DrawElementScreen(canvas, setup, x, y, px, py, 0, 0, code, erase);
+          const double x = ScreenX(setup, AxisUnitX(setup, X[i])), y = ScreenY(setup, AxisUnitY(setup, Y[i]));
+          screen.Line(px, py, x, y, colour, style);
           px = x;
           py = y;
         }
