@@ -219,20 +219,20 @@ int LastPointIndex(const Graph& g) {
 using Kind = GraphFileError::Kind;
 
 // The lines of the file, counted; the end of the file is a file cut short, never input past end.
-// A line stays valid until the next one is read: one buffer serves them all.
+// A line stays valid until the next one is read (or the end is looked for).
 class LineSource {
  public:
   explicit LineSource(TextReader& in) : in_(in) {}
   std::string_view Next() {
     bool got = false;
     try {
-      got = in_.NextLine(line_);
+      got = in_.NextLineView(view_, line_);
     } catch (const RuntimeError& e) {
       if (e.code() != errc::InputPastEnd) throw;
     }
     if (!got) throw GraphFileError(Kind::CutShort, number_ + 1, CutShortReason());
     ++number_;
-    return line_;
+    return view_;
   }
   bool AtEnd() { return in_.AtEnd(); }
   int number() const { return number_; }
@@ -243,6 +243,7 @@ class LineSource {
   }
   TextReader& in_;
   std::string line_;
+  std::string_view view_;
   int number_ = 0;
 };
 

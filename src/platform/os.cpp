@@ -60,6 +60,22 @@ class FileReader : public TextReader {
     return true;
   }
 
+  bool NextLineView(std::string_view& line, std::string& spare) override {
+    if (!Fill()) return false;
+    const char* const from = block_.get() + pos_;
+    const char* const lf = static_cast<const char*>(std::memchr(from, '\n', end_ - pos_));
+    if (lf == nullptr) {
+      if (!NextLine(spare)) return false;
+      line = spare;
+      return true;
+    }
+    const std::size_t take = static_cast<std::size_t>(lf - from);
+    pos_ += take + 1;
+    line = std::string_view(from, std::min(take, MaxLineLength));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+  }
+
  private:
   static constexpr std::size_t BlockSize = 1 << 16;
 

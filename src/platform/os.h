@@ -23,6 +23,13 @@ class TextReader {
     line = ReadLine();
     return true;
   }
+  // As NextLine, the line seen through `line`: in the reader's own buffer where it lies there
+  // whole, else in `spare`. Valid until the next read.
+  virtual bool NextLineView(std::string_view& line, std::string& spare) {
+    if (!NextLine(spare)) return false;
+    line = spare;
+    return true;
+  }
   static constexpr std::size_t MaxLineLength = 1 << 20;
 };
 

@@ -201,6 +201,23 @@ TEST_F(OsTest, ReadsLinesAcrossBlockBoundaries) {
   EXPECT_FALSE(r->NextLine(line));
   EXPECT_EQ(CodeOf([&] { r->ReadLine(); }), errc::InputPastEnd);
 
+  // The same through views, mixed with copies: a view into the block and one of the spare line
+  // (a line that crosses a block) both read as the copy does.
+  auto viewed = os_.OpenRead(dir_ + "blocks.txt");
+  std::string spare = "left over";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view view;
+    if (i % 5 == 4) {
+      ASSERT_TRUE(viewed->NextLine(line)) << i;
+      view = line;
+    } else {
+      ASSERT_TRUE(viewed->NextLineView(view, spare)) << i;
+    }
+    ASSERT_EQ(view, lines[i]) << i;
+  }
+  std::string_view view;
+  EXPECT_FALSE(viewed->NextLineView(view, spare));
+
   std::ofstream(dir_ + "lf.txt", std::ios::binary) << "one\r\n";
   auto ended = os_.OpenRead(dir_ + "lf.txt");
   EXPECT_TRUE(ended->NextLine(line));
