@@ -227,7 +227,8 @@ TEST(GraphicsScreen, LinesMatchTheStepByStepDefinition) {
     for (int k = 0; k < lines; ++k) {
       const long long x1 = 320 + coord(rng), y1 = 240 + coord(rng);
       const long long x2 = 320 + coord(rng), y2 = 240 + coord(rng);
-      const auto style = static_cast<std::uint16_t>(styleBits(rng));
+      auto style = static_cast<std::uint16_t>(styleBits(rng));
+      if (k % 4 == 0) style = 0xFFFF;  // solid lines take a way of their own
       GraphicsScreen actual, expected;
       actual.Line(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
                   static_cast<double>(y2), 15, style);
@@ -236,6 +237,7 @@ TEST(GraphicsScreen, LinesMatchTheStepByStepDefinition) {
           << x1 << "," << y1 << " - " << x2 << "," << y2 << " style " << style;
     }
   };
+  check(12, 400);     // short segments wholly on the screen, as a large data set draws
   check(400, 400);    // on the screen and just off it
   check(5000, 200);   // mostly clipped
   check(1000000, 4);  // the longest lines drawn without cutting
