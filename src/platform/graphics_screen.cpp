@@ -305,6 +305,28 @@ void GraphicsScreen::Line(double x1, double y1, double x2, double y2, int colour
   ++version_;
 }
 
+void GraphicsScreen::Polyline(const double* xy, std::size_t n, int colour, std::uint16_t style) {
+  if (n < 2) return;
+  const int value = MapColour(colour);
+  // A point on the quick way of Line is rounded once, though it ends one segment and starts the next.
+  auto near = [](double x, double y) { return std::fabs(x) <= kFar && std::fabs(y) <= kFar; };
+  bool nearA = near(xy[0], xy[1]);
+  long long ax = nearA ? RoundNear(xy[0]) : 0, ay = nearA ? RoundNear(xy[1]) : 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double* const b = xy + 2 * i;
+    const bool nearB = near(b[0], b[1]);
+    const long long bx = nearB ? RoundNear(b[0]) : 0, by = nearB ? RoundNear(b[1]) : 0;
+    if (nearA && nearB)
+      DrawLine(ax, ay, bx, by, value, style, 0, false);
+    else
+      Line(b[-2], b[-1], b[0], b[1], colour, style);
+    nearA = nearB;
+    ax = bx;
+    ay = by;
+  }
+  ++version_;
+}
+
 void GraphicsScreen::Rectangle(double x1, double y1, double x2, double y2, int colour,
                                std::uint16_t style) {
   if (AnyNan(x1, y1, x2, y2)) return;

@@ -1,5 +1,6 @@
 #pragma once
 // The PC graphics screen as a framebuffer of colour indices, with the classic drawing primitives.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ class GraphicsScreen {
   int ReadPixel(double x, double y) const;  // -1 outside the screen
   // Set bits of the style mask draw, most significant bit first, restarting at each call.
   void Line(double x1, double y1, double x2, double y2, int colour, std::uint16_t style = 0xFFFF);
+  // As Line from each of the n points to the next, the style restarting at each; xy holds x and y
+  // of each point in turn.
+  void Polyline(const double* xy, std::size_t n, int colour, std::uint16_t style = 0xFFFF);
   void Rectangle(double x1, double y1, double x2, double y2, int colour,
                  std::uint16_t style = 0xFFFF);
   void FillRectangle(double x1, double y1, double x2, double y2, int colour);

@@ -216,16 +216,23 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
     } else if (IsLineType(code)) {
       const std::size_t end = s + static_cast<std::size_t>(n) - (arrow ? 2 : 0);  // past the last
       if (end > s) {
-        // Each point goes to the screen once, though it ends one segment and starts the next.
+        // Each point goes to the screen once, though it ends one segment and starts the next; the
+        // points go in pieces that share their end points.
         GraphicsScreen& screen = canvas.screen;
         const int colour = ElementColour(canvas, erase);
         const std::uint16_t style = LineStyleMask(code);
-        double px = ScreenX(setup, AxisUnitX(setup, X[s])), py = ScreenY(setup, AxisUnitY(setup, Y[s]));
-        for (std::size_t i = s + 1; i < end; ++i) {
-          const double x = ScreenX(setup, AxisUnitX(setup, X[i])), y = ScreenY(setup, AxisUnitY(setup, Y[i]));
-          screen.Line(px, py, x, y, colour, style);
-          px = x;
-          py = y;
+        constexpr std::size_t kPiece = 512;
+        double xy[2 * kPiece];
+        std::size_t held = 0;
+        for (std::size_t i = s; i < end; ++i) {
+          xy[2 * held] = ScreenX(setup, AxisUnitX(setup, X[i]));
+          xy[2 * held + 1] = ScreenY(setup, AxisUnitY(setup, Y[i]));
+          if (++held == kPiece || i + 1 == end) {
+            screen.Polyline(xy, held, colour, style);
+            xy[0] = xy[2 * held - 2];
+            xy[1] = xy[2 * held - 1];
+            held = 1;
+          }
         }
       }
     } else {

@@ -243,6 +243,32 @@ TEST(GraphicsScreen, LinesMatchTheStepByStepDefinition) {
   check(1000000, 4);  // the longest lines drawn without cutting
 }
 
+// A polyline is its segments drawn one by one, whatever the points: off the screen, far off it,
+// not numbers, halves to round, with a clip window and a style.
+TEST(GraphicsScreen, PolylineDrawsAsItsSegments) {
+  std::mt19937 rng(11);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double special[] = {nan, 2.0e6, -3.0e6, 1048576.0, -1048576.5, 1.0e300, 100.5, 101.5, -0.5};
+  std::uniform_real_distribution<double> coord(-40, 680);
+  for (int round = 0; round < 60; ++round) {
+    std::vector<double> xy;
+    const std::size_t n = round % 7;  // from no point at all
+    for (std::size_t i = 0; i < 2 * (n + 3 * (round % 5)); ++i)
+      xy.push_back(rng() % 6 == 0 ? special[rng() % std::size(special)] : std::nearbyint(coord(rng) * 2) / 2);
+    const std::size_t points = xy.size() / 2;
+    const auto style = static_cast<std::uint16_t>(round % 3 == 0 ? 0xFFFF : rng() & 0xFFFF);
+    GraphicsScreen actual, expected;
+    if (round % 2 == 1) {
+      actual.SetClip(50, 40, 600, 400);
+      expected.SetClip(50, 40, 600, 400);
+    }
+    actual.Polyline(xy.data(), points, 9, style);
+    for (std::size_t i = 1; i < points; ++i)
+      expected.Line(xy[2 * i - 2], xy[2 * i - 1], xy[2 * i], xy[2 * i + 1], 9, style);
+    ASSERT_EQ(actual.Pixels(), expected.Pixels()) << "round " << round;
+  }
+}
+
 TEST(GraphicsScreen, StyleMaskDrawsSetBitsMostSignificantFirst) {
   GraphicsScreen s;
   s.Line(0, 5, 31, 5, 15, 0xC0C0);

@@ -374,6 +374,29 @@ TEST_F(ScreenFixture, LineInThePenColourThenColourAndClipReset) {
   EXPECT_EQ(graph.points.Y[0], 10.0f);
 }
 
+// A set longer than the pieces its points go to the screen in is drawn as its segments one by
+// one: no segment lost or doubled where pieces join, the style restarting at each.
+TEST_F(ScreenFixture, ALongSetIsItsSegmentsAcrossThePieces) {
+  graph = Graph{GraphLimits{.MaxPoints = 2700, .MaxLimits = 20}};
+  ApplyScreenLayout(display, graph.setup);
+  graph.setup.axisWindow = {0, 565, 0, 414};
+  for (const int lineCode : {7, 1}) {
+    SetData data{.lineCode = lineCode};
+    for (int i = 0; i < 1300; ++i)
+      data.points.push_back({static_cast<float>(i) * 0.43f, 200 + 150 * std::sin(static_cast<float>(i) * 0.37f)});
+    GraphicsScreen expected;
+    expected.SetMode(display.layout.mode);
+    expected.SetClip(61, 35, 624, 447);
+    const GraphSetup& s = graph.setup;
+    for (std::size_t i = 1; i < data.points.size(); ++i)
+      expected.Line(ScreenX(s, data.points[i - 1][0]), ScreenY(s, data.points[i - 1][1]),
+                    ScreenX(s, data.points[i][0]), ScreenY(s, data.points[i][1]), 11, LineStyleMask(lineCode));
+    screen.Clear();
+    Draw(data);
+    EXPECT_EQ(screen.Pixels(), expected.Pixels()) << lineCode;
+  }
+}
+
 TEST_F(ScreenFixture, DottedLineStyle) {
   Draw({.lineCode = 1, .points = {{10, 10}, {41, 10}}});
   std::set<Pixel> expected;
