@@ -160,6 +160,44 @@ int GraphicsScreen::ReadPixel(double x, double y) const {
   return pixels_[static_cast<std::size_t>(py) * info_.width + px];
 }
 
+// The steps 0 .. last of a line from (x1, y1) by (dx, dy) that lies wholly inside the clip window
+// and has at most 2^22 steps, the style starting at bit (15 - phase).
+[[gnu::always_inline]] inline void GraphicsScreen::DrawInside(long long x1, long long y1, long long dx, long long dy,
+                                                              long long last, int value, std::uint16_t style,
+                                                              int phase) {
+  const long long adx = std::llabs(dx), ady = std::llabs(dy);
+  const long long n = std::max(adx, ady);
+  const bool xMajor = adx >= ady;
+  const long long aMinor = xMajor ? ady : adx;
+  const long long width = info_.width;
+  const long long stepMajor = xMajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -width : width);
+  const long long stepMinor = xMajor ? (dy < 0 ? -width : width) : (dx < 0 ? -1 : 1);
+  // The fixed-point stepping of DrawLine from its first step, where the accumulator holds one half.
+  constexpr int kBits = 36;
+  std::uint8_t* const at = Ink() + y1 * width + x1;
+  const auto v = static_cast<std::uint8_t>(value);
+  if (aMinor == 0 && style == 0xFFFF) {
+    for (long long k = 0; k <= last; ++k) at[k * stepMajor] = v;
+    return;
+  }
+  const std::uint64_t slope =
+      aMinor == 0 ? 0
+      : aMinor == n ? std::uint64_t{1} << kBits
+                    : ((static_cast<std::uint64_t>(aMinor) << kBits) + static_cast<std::uint64_t>(n) - 1) /
+                          static_cast<std::uint64_t>(n);
+  std::uint64_t acc = n > 0 ? std::uint64_t{1} << (kBits - 1) : 0;
+  if (style == 0xFFFF) {
+    for (long long k = 0; k <= last; ++k, acc += slope) at[k * stepMajor + static_cast<long long>(acc >> kBits) * stepMinor] = v;
+    return;
+  }
+  std::uint32_t bits = std::rotl(std::uint32_t{style} << 16 | style, phase & 15);
+  for (long long k = 0; k <= last; ++k) {
+    if (bits & 0x80000000u) at[k * stepMajor + static_cast<long long>(acc >> kBits) * stepMinor] = v;
+    bits = std::rotl(bits, 1);
+    acc += slope;
+  }
+}
+
 int GraphicsScreen::DrawLine(long long x1, long long y1, long long x2, long long y2, int value,
                              std::uint16_t style, int phase, bool skipLast) {
   const long long dx = x2 - x1, dy = y2 - y1;
@@ -175,29 +213,7 @@ int GraphicsScreen::DrawLine(long long x1, long long y1, long long x2, long long
   // where the general set-up below would start.
   if (x1 >= clipX1_ && x1 <= clipX2_ && y1 >= clipY1_ && y1 <= clipY2_ && x2 >= clipX1_ &&
       x2 <= clipX2_ && y2 >= clipY1_ && y2 <= clipY2_ && n <= (1LL << 22)) {
-    const long long aMinor = xMajor ? ady : adx;
-    const long long width = info_.width;
-    const long long stepMajor = xMajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -width : width);
-    const long long stepMinor = xMajor ? (dy < 0 ? -width : width) : (dx < 0 ? -1 : 1);
-    constexpr int kBits = 36;
-    const std::uint64_t slope =
-        aMinor == 0 ? 0
-        : aMinor == n ? std::uint64_t{1} << kBits
-                      : ((static_cast<std::uint64_t>(aMinor) << kBits) + static_cast<std::uint64_t>(n) - 1) /
-                            static_cast<std::uint64_t>(n);
-    std::uint64_t acc = n > 0 ? std::uint64_t{1} << (kBits - 1) : 0;
-    std::uint8_t* at = Ink() + y1 * width + x1;
-    const auto v = static_cast<std::uint8_t>(value);
-    std::uint32_t bits = std::rotl(std::uint32_t{style} << 16 | style, phase & 15);
-    if (style == 0xFFFF) {
-      for (long long k = 0; k <= last; ++k) at[k * stepMajor + static_cast<long long>(acc >> kBits) * stepMinor] = v, acc += slope;
-    } else {
-      for (long long k = 0; k <= last; ++k) {
-        if (bits & 0x80000000u) at[k * stepMajor + static_cast<long long>(acc >> kBits) * stepMinor] = v;
-        bits = std::rotl(bits, 1);
-        acc += slope;
-      }
-    }
+    DrawInside(x1, y1, dx, dy, last, value, style, phase);
     return endPhase;
   }
   const long long major1 = xMajor ? x1 : y1, minor1 = xMajor ? y1 : x1;
@@ -310,17 +326,23 @@ void GraphicsScreen::Polyline(const double* xy, std::size_t n, int colour, std::
   const int value = MapColour(colour);
   // A point on the quick way of Line is rounded once, though it ends one segment and starts the next.
   auto near = [](double x, double y) { return std::fabs(x) <= kFar && std::fabs(y) <= kFar; };
+  auto inside = [&](long long x, long long y) { return x >= clipX1_ && x <= clipX2_ && y >= clipY1_ && y <= clipY2_; };
   bool nearA = near(xy[0], xy[1]);
   long long ax = nearA ? RoundNear(xy[0]) : 0, ay = nearA ? RoundNear(xy[1]) : 0;
+  bool insideA = nearA && inside(ax, ay);
   for (std::size_t i = 1; i < n; ++i) {
     const double* const b = xy + 2 * i;
     const bool nearB = near(b[0], b[1]);
     const long long bx = nearB ? RoundNear(b[0]) : 0, by = nearB ? RoundNear(b[1]) : 0;
-    if (nearA && nearB)
+    const bool insideB = nearB && inside(bx, by);
+    if (insideA && insideB)
+      DrawInside(ax, ay, bx - ax, by - ay, std::max(std::llabs(bx - ax), std::llabs(by - ay)), value, style, 0);
+    else if (nearA && nearB)
       DrawLine(ax, ay, bx, by, value, style, 0, false);
     else
       Line(b[-2], b[-1], b[0], b[1], colour, style);
     nearA = nearB;
+    insideA = insideB;
     ax = bx;
     ay = by;
   }

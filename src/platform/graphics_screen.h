@@ -121,6 +121,8 @@ class GraphicsScreen {
   // phase after the last step. skipLast leaves the end point out (for joined outlines).
   int DrawLine(long long x1, long long y1, long long x2, long long y2, int value,
                std::uint16_t style, int phase, bool skipLast);
+  void DrawInside(long long x1, long long y1, long long dx, long long dy, long long last, int value,
+                  std::uint16_t style, int phase);
 
   GraphicsMode mode_ = GraphicsMode::Vga;
   ModeInfo info_{};

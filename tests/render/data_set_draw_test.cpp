@@ -381,7 +381,7 @@ TEST_F(ScreenFixture, ALongSetIsItsSegmentsAcrossThePieces) {
   ApplyScreenLayout(display, graph.setup);
   graph.setup.axisWindow = {0, 565, 0, 414};
   for (const int lineCode : {7, 1}) {
-    SetData data{.lineCode = lineCode};
+    SetData data{.lineCode = lineCode, .points = {}};
     for (int i = 0; i < 1300; ++i)
       data.points.push_back({static_cast<float>(i) * 0.43f, 200 + 150 * std::sin(static_cast<float>(i) * 0.37f)});
     GraphicsScreen expected;
