@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/chars.h"
 #include "base/checked.h"
 #include "base/runtime_error.h"
 #include "forms/field_editor.h"
@@ -47,8 +48,6 @@ bool CheckedNumber(std::string_view token, float& value) {
   value = c.value;
   return c.status > 0;
 }
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits times 10^power as the correctly rounded double, when at most 15 digits and a power of
 // ten within 22 make it one exact division or multiplication, rounded once: what from_chars

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "base/chars.h"
 #include "base/checked.h"
 #include "base/fixed_text.h"
 #include "base/number_format.h"
@@ -23,7 +24,6 @@ namespace {
 // ---- numbers ----
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);

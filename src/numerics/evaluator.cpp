@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/chars.h"
 #include "base/fixed_text.h"
 #include "base/number_format.h"
 #include "base/runtime_error.h"
@@ -41,7 +42,6 @@ constexpr FunctionNameTable kNames = {{
 }};
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---- 1-based text access, as the algorithm counts ----
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "base/chars.h"
+
 namespace velgra {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -40,8 +40,6 @@
 namespace velgra::terminal {
 namespace {
 
-SignalState& g = gSignals;
-
 std::string Capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
@@ -137,7 +135,7 @@ class Terminal {
 
 Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* graphics)
     : text_(text), graphics_(graphics), view_(options.view) {
-  if (g.active) throw std::logic_error("the terminal is already in use");
+  if (gSignals.active) throw std::logic_error("the terminal is already in use");
   const char* termEnv = std::getenv("TERM");
   term_ = termEnv ? termEnv : "";
 
@@ -181,7 +179,7 @@ Terminal::Terminal(const Options& options, TextScreen* text, GraphicsScreen* gra
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    g.wakeFd = wakePipe_[1];
+    gSignals.wakeFd = wakePipe_[1];
   }
 
   metaMode_ = StartsWith(term_, "xterm");
@@ -206,15 +204,15 @@ void Terminal::Start() {
 }
 
 Terminal::~Terminal() {
-  if (!g.suspended) {
-    if (showingGraph_ && view_ == GraphView::Kitty) WriteRaw(g.outFd, KittyDeleteAll());
+  if (!gSignals.suspended) {
+    if (showingGraph_ && view_ == GraphView::Kitty) WriteRaw(gSignals.outFd, KittyDeleteAll());
     if (!hasAltScreen_) {
       // Nothing of ours stays on a terminal that has no screen of its own to leave.
       bkgdset(' ' | A_NORMAL);
       ::erase();
       ::refresh();
     }
-    WriteRaw(g.outFd, EndSequences());
+    WriteRaw(gSignals.outFd, EndSequences());
     curs_set(1);
     endwin();
   }
@@ -245,7 +243,7 @@ void Terminal::WriteStart() {
   if (metaMode_) s += "\x1b[?1036s\x1b[?1036h";
   if (!s.empty()) {
     ::refresh();
-    WriteRaw(g.outFd, s);
+    WriteRaw(gSignals.outFd, s);
   }
 }
 
@@ -259,7 +257,7 @@ void Terminal::ProbeDeviceAttributes() {
   // Primary device attributes; a 4 in the answer means sixel graphics. Terminals that do not
   // answer cost the wait and no more.
   ::refresh();
-  WriteRaw(g.outFd, std::string("\x1b[c"));
+  WriteRaw(gSignals.outFd, std::string("\x1b[c"));
   auto start = std::chrono::steady_clock::now();
   for (;;) {
     for (auto it = events_.begin(); it != events_.end(); ++it) {
@@ -279,7 +277,7 @@ void Terminal::ProbeDeviceAttributes() {
 
 void Terminal::UpdateSize() {
   winsize ws{};
-  if (ioctl(g.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+  if (ioctl(gSignals.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     if (ws.ws_row != LINES || ws.ws_col != COLS) resizeterm(ws.ws_row, ws.ws_col);
     xPixels_ = ws.ws_xpixel;
     yPixels_ = ws.ws_ypixel;
@@ -289,9 +287,9 @@ void Terminal::UpdateSize() {
 }
 
 bool Terminal::HandleSignals() {
-  if (!g.resized && !g.continued) return false;
-  g.resized = 0;
-  g.continued = 0;
+  if (!gSignals.resized && !gSignals.continued) return false;
+  gSignals.resized = 0;
+  gSignals.continued = 0;
   UpdateSize();
   clearok(curscr, TRUE);
   dirty_ = true;
@@ -301,7 +299,7 @@ bool Terminal::HandleSignals() {
 void Terminal::Pump(int timeoutMs) {
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    if (g.endSignal) throw EndSignal{g.endSignal};
+    if (gSignals.endSignal) throw EndSignal{gSignals.endSignal};
     if (HandleSignals() || !events_.empty()) return;
     int wait;
     if (decoder_.Pending()) {
@@ -314,7 +312,7 @@ void Terminal::Pump(int timeoutMs) {
                          .count();
       wait = static_cast<int>(std::max<long long>(0, timeoutMs - elapsed));
     }
-    pollfd fds[2] = {{g.inFd, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    pollfd fds[2] = {{gSignals.inFd, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
     const auto before = std::chrono::steady_clock::now();
     int r = poll(fds, wakePipe_[0] >= 0 ? 2 : 1, wait);
     if (r < 0) {
@@ -328,7 +326,7 @@ void Terminal::Pump(int timeoutMs) {
     }
     if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       unsigned char buf[4096];
-      ssize_t n = read(g.inFd, buf, sizeof buf);
+      ssize_t n = read(gSignals.inFd, buf, sizeof buf);
       if (n > 0) {
         for (ssize_t i = 0; i < n; ++i) decoder_.Add(buf[i]);
         while (auto e = decoder_.Next()) events_.push_back(std::move(*e));
@@ -408,7 +406,7 @@ void Terminal::SetCursor(bool visible, bool insert) {
   if (cursorShapes_ && state) {
     ::refresh();
     // The PC cursor blinks: an underline to overwrite, a block to insert.
-    WriteRaw(g.outFd, std::string(state == 2 ? "\x1b[1 q" : "\x1b[3 q"));
+    WriteRaw(gSignals.outFd, std::string(state == 2 ? "\x1b[1 q" : "\x1b[3 q"));
   }
 }
 
@@ -442,7 +440,7 @@ void Terminal::ShowTooSmall() {
 void Terminal::LeaveGraph() {
   if (view_ == GraphView::Kitty) {
     ::refresh();
-    WriteRaw(g.outFd, KittyDeleteAll());
+    WriteRaw(gSignals.outFd, KittyDeleteAll());
   }
   showingGraph_ = false;
   clearok(curscr, TRUE);
@@ -537,7 +535,7 @@ void Terminal::PresentGraph() {
     ::refresh();
     std::string out = "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
     out += EncodeSixel(image, palette, box.width, box.height);
-    WriteRaw(g.outFd, out);
+    WriteRaw(gSignals.outFd, out);
     return;
   }
   if (view_ == GraphView::Kitty) {
@@ -554,7 +552,7 @@ void Terminal::PresentGraph() {
     ::refresh();
     std::string out = "\x1b[" + std::to_string(box.y + 1) + ";" + std::to_string(box.x + 1) + "H";
     out += EncodeKitty(image, palette, box.width, box.height);
-    WriteRaw(g.outFd, out);
+    WriteRaw(gSignals.outFd, out);
     return;
   }
   std::array<std::uint8_t, 16> colourOf{};
@@ -572,10 +570,10 @@ void Terminal::PresentGraph() {
 }
 
 void Terminal::Suspend() {
-  if (g.suspended) return;
+  if (gSignals.suspended) return;
   if (showingGraph_ && view_ == GraphView::Kitty) {
     ::refresh();
-    WriteRaw(g.outFd, KittyDeleteAll());
+    WriteRaw(gSignals.outFd, KittyDeleteAll());
   }
   if (showingGraph_ && !hasAltScreen_) {
     // No screen of our own to leave: take the picture off before the shell writes over it.
@@ -585,15 +583,15 @@ void Terminal::Suspend() {
   }
   dirty_ = true;
   ::refresh();
-  WriteRaw(g.outFd, EndSequences());
+  WriteRaw(gSignals.outFd, EndSequences());
   def_prog_mode();
   endwin();
-  g.suspended = 1;
+  gSignals.suspended = 1;
 }
 
 void Terminal::Resume() {
-  if (!g.suspended) return;
-  g.suspended = 0;
+  if (!gSignals.suspended) return;
+  gSignals.suspended = 0;
   reset_prog_mode();
   WriteStart();
   UpdateSize();

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "ascii.h"
+
 namespace printgl {
 namespace {
 
@@ -15,7 +17,6 @@ constexpr char kCtrlZ = '\x1a';
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 // Separators between parameters and between commands.
 enum : unsigned char { kBlank = 1, kEndsNumbers = 2 };
 // kEndsNumbers: what ends the parameters of a command (";", a letter, Ctrl-Z, ESC).

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "ascii.h"
+
 namespace printgl {
 namespace {
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string UpperText(std::string_view s) {
   std::string u(s);
