@@ -31,17 +31,7 @@ void BM_HundredGraphFiles(benchmark::State& state, const char* format) {
   args[args.size() - 3] = dir + "/out/";
   args.back() = format;
   velgra::bench::VelgraProcess velgra(args);
-  for (auto _ : state) {
-    const int status = velgra.Run();
-    if (status < 0) {
-      state.SkipWithError("velgra could not be started");
-      break;
-    }
-    if (status != 0) {
-      state.SkipWithError("velgra did not write every figure");
-      break;
-    }
-  }
+  velgra.RunEach(state, 0, "velgra did not write every figure");
   state.SetItemsProcessed(state.iterations() * 100);
   std::size_t figures = 0;
   for (const auto& entry : fs::directory_iterator(dir + "/out")) figures += entry.is_regular_file();

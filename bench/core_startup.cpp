@@ -21,17 +21,7 @@ void BM_StartUpToOptionsMenu(benchmark::State& state) {
 
   std::vector<std::string> args = {VELGRA_BINARY, "--keys", script, "--snap", dir};
   velgra::bench::VelgraProcess velgra(args);
-  for (auto _ : state) {
-    const int status = velgra.Run();
-    if (status < 0) {
-      state.SkipWithError("velgra could not be started");
-      break;
-    }
-    if (status != 3) {
-      state.SkipWithError("velgra did not stop at the options menu");
-      break;
-    }
-  }
+  velgra.RunEach(state, 3, "velgra did not stop at the options menu");
 
   // The run ends with the menu on the screen.
   std::ifstream end(dir + "/end.txt");

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,16 @@ class VelgraProcess {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // One run per iteration; the benchmark stops with `wrongStatus` when a run ends otherwise than
+  // with `wanted`.
+  void RunEach(benchmark::State& state, int wanted, const char* wrongStatus) {
+    for (auto _ : state) {
+      const int status = Run();
+      if (status < 0) return state.SkipWithError("velgra could not be started");
+      if (status != wanted) return state.SkipWithError(wrongStatus);
+    }
   }
 
  private:
