@@ -15,13 +15,6 @@
 namespace velgra::e2e {
 namespace {
 
-std::string Example(const std::string& name) {
-  std::ifstream in(std::string(VELGRA_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 bool Installed(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }

@@ -9,13 +9,6 @@
 namespace velgra::e2e {
 namespace {
 
-std::string Example(const std::string& name) {
-  std::ifstream in(std::string(VELGRA_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // F9, <G>: the proposed HPGL file is written whole, and an independent reader takes every command.
 TEST(Plot, HpglFileOfAnExampleIsCompleteAndReadable) {
   VelgraRun run;

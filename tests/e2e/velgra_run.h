@@ -11,6 +11,14 @@
 
 namespace velgra::e2e {
 
+// The text of one of the example files shipped with the program.
+inline std::string Example(const std::string& name) {
+  std::ifstream in(std::string(VELGRA_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 class VelgraRun {
  public:
   VelgraRun() {
