@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages VELGRA needs to build and test.
+# Installs the Debian packages VELGRA needs to build and test, and any named as arguments.
 # As root it installs what is missing; otherwise it names the missing packages and stops.
 set -euo pipefail
 packages=(
@@ -9,6 +9,7 @@ packages=(
   xfonts-terminus tmux groff-base
   libsdl2-dev xvfb xdotool x11-apps
   libcairo2-dev ghostscript netpbm hp2xx
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
