@@ -214,42 +214,6 @@ std::vector<Rgb> PenColours(const Options& o, const Drawing& d) {
   return colours;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
-  // Non-blocking, so that a FIFO at the name cannot hold the open; the type is checked next.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (f == nullptr) {
-    why = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  struct stat st{};
-  if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "not a regular file";
-    std::fclose(f);
-    return false;
-  }
-  if (st.st_size > kMaxPlotFile) {
-    why = "larger than 1 GiB";
-    std::fclose(f);
-    return false;
-  }
-  text.resize(static_cast<std::size_t>(st.st_size));
-  const std::size_t got = std::fread(text.data(), 1, text.size(), f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    why = "read error";
-    return false;
-  }
-  text.resize(got);
-  return true;
-}
-
 void WaitForKey() {
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY);
   const bool own = fd >= 0;

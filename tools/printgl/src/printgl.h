@@ -21,7 +21,4 @@ std::vector<Rgb> PenColours(const Options& o, const Drawing& d);
 // Waits for one key from the controlling terminal; returns at once when there is none.
 void WaitForKey();
 
-// The whole file; false with `why` set when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);
-
 }  // namespace printgl
