@@ -455,7 +455,10 @@ std::unique_ptr<TextWriter> PosixOs::OpenWorkFile(const std::string& path) {
     close(fd);
     return nullptr;
   }
-  if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  // An empty file is left alone: ext4 writes a file out at its close once it has been truncated
+  // to nothing, which cost each plot a write to the disk.
+  if ((st.st_size != 0 && ftruncate(fd, 0) != 0) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     const int err = errno;
     close(fd);
     ThrowErrno(err, path);
@@ -475,12 +478,25 @@ int PosixOs::Run(const std::vector<std::string>& argv, const std::optional<std::
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
+  // The output is opened here, not in the child, so that a file already empty is not truncated
+  // (see OpenWorkFile).
+  int output = -1;
+  if (outputFile) {
+    // Not blocking on a pipe nobody reads.
+    output = open(outputFile->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (output < 0) return 127;
+    struct stat st {};
+    if (fstat(output, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size != 0 && ftruncate(output, 0) != 0) ||
+        fcntl(output, F_SETFL, fcntl(output, F_GETFL) & ~O_NONBLOCK) != 0) {
+      close(output);
+      return 127;
+    }
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (outputFile) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile->c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  if (output >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
   }
   pid_t pid = 0;
   // A name with a directory is that very file, which the caller may have checked: no PATH search.
@@ -488,6 +504,7 @@ int PosixOs::Run(const std::vector<std::string>& argv, const std::optional<std::
   int rc = byPath ? posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ)
                   : posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (output >= 0) close(output);
   if (rc != 0) return 127;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -133,6 +135,42 @@ TEST_F(OsTest, RunsArgumentVectorsWithoutAShell) {
   EXPECT_EQ(Slurp(dir_ + "out.txt"), "a b;echo hacked|$HOME|");
   EXPECT_EQ(os_.Run({"false"}), 1);
   EXPECT_EQ(os_.Run({dir_ + "no-such-program"}), 127);
+}
+
+// A work file or a program's output file is emptied only when it holds something: truncating an
+// empty file made ext4 write it out at its close, on every plot. The time stamp shows a truncation.
+TEST_F(OsTest, WorkAndOutputFilesAreEmptiedOnlyWhenTheyHoldSomething) {
+  const std::vector<std::function<void(const std::string&)>> opens = {
+      [&](const std::string& path) { os_.OpenWorkFile(path)->Close(); },
+      [&](const std::string& path) { ASSERT_EQ(os_.Run({"true"}, path), 0); }};
+  for (const auto& open : opens) {
+    const std::string empty = dir_ + "empty", full = dir_ + "full";
+    std::ofstream(empty).close();
+    std::ofstream(full) << "an old report that is longer";
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, empty.c_str(), past, 0), 0);
+    open(empty);
+    open(full);
+    struct stat st {};
+    ASSERT_EQ(stat(empty.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(Slurp(full), "");
+  }
+  // What the program writes replaces all of a longer old text.
+  std::ofstream(dir_ + "out.txt") << "0123456789 an old report";
+  ASSERT_EQ(os_.Run({"printf", "new"}, dir_ + "out.txt"), 0);
+  EXPECT_EQ(Slurp(dir_ + "out.txt"), "new");
+}
+
+// The output file is never followed through a link, and a pipe nobody reads does not hold the
+// program up: the run is refused (127).
+TEST_F(OsTest, OutputThroughALinkOrIntoAnUnreadPipeIsRefused) {
+  std::ofstream(dir_ + "victim") << "kept";
+  ASSERT_EQ(symlink((dir_ + "victim").c_str(), (dir_ + "link").c_str()), 0);
+  EXPECT_EQ(os_.Run({"printf", "x"}, dir_ + "link"), 127);
+  EXPECT_EQ(Slurp(dir_ + "victim"), "kept");
+  ASSERT_EQ(mkfifo((dir_ + "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(os_.Run({"printf", "x"}, dir_ + "fifo"), 127);
 }
 
 TEST_F(OsTest, ProgramDirEndsInSlashAndMemoryFiguresArePositive) {
