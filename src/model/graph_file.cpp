@@ -1,10 +1,12 @@
 #include "model/graph_file.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -113,6 +115,58 @@ const char* QuickSingleAt(const char* p, const char* const end, float& v) {
   if (mantissa > (1u << 24) || scale < -10 || scale > 10) return nullptr;
   const float m = static_cast<float>(mantissa);
   const float f = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+  v = negative ? -f : f;
+  return p;
+}
+
+// The leading digits of eight bytes (the first byte lowest), at most eight: their count and value.
+// A byte's top bit is set above '9' (first term) or below '0' (second term); carries and borrows
+// run only from a non-digit into the bytes after it, so the first flagged byte is right.
+inline int LeadingDigits(std::uint64_t w, std::uint64_t& value) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030, kTops = 0x8080808080808080;
+  const std::uint64_t flagged = ((w + 0x4646464646464646) | (w - kZeros)) & kTops;
+  const int n = flagged == 0 ? 8 : std::countr_zero(flagged) / 8;
+  // The digits as byte values, the first in the top byte used and zeros before it (two shifts, so
+  // that no digits is no shift by 64).
+  std::uint64_t d = ((w - kZeros) << (8 * (7 - n))) << 8;
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;
+  d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;
+  value = (d * 10000 + (d >> 32)) & 0xFFFFFFFF;
+  return n;
+}
+
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native != std::endian::little) w = __builtin_bswap64(w);
+  return w;
+}
+
+// QuickSingleAt for a number with at least 17 characters of text from its start: the usual
+// "d.ddd" eight digits at a time. Longer parts, exponents and short texts go the character way.
+const char* QuickSingleWide(const char* const start, const char* const end, float& v) {
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+  static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  if (end - start < 17) return QuickSingleAt(start, end, v);
+  const char* p = start;
+  const bool negative = *p == '-';
+  p += negative || *p == '+';
+  std::uint64_t whole = 0, fraction = 0;
+  const int wholeDigits = LeadingDigits(Load8(p), whole);
+  if (wholeDigits == 8) return QuickSingleAt(start, end, v);
+  p += wholeDigits;
+  int fractionDigits = 0;
+  if (*p == '.') {
+    fractionDigits = LeadingDigits(Load8(++p), fraction);
+    if (fractionDigits == 8) return QuickSingleAt(start, end, v);
+    p += fractionDigits;
+  }
+  if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') return QuickSingleAt(start, end, v);
+  if (wholeDigits + fractionDigits == 0) return nullptr;
+  const std::uint64_t mantissa = whole * kTens[fractionDigits] + fraction;
+  if (mantissa > (1u << 24)) return nullptr;
+  const float m = static_cast<float>(mantissa);
+  const float f = fractionDigits > 0 ? m / kPowers[fractionDigits] : m * kPowers[0];
   v = negative ? -f : f;
   return p;
 }
@@ -236,6 +290,12 @@ class LineSource {
   }
   bool AtEnd() { return in_.AtEnd(); }
   int number() const { return number_; }
+  // Whole lines read in place from what the reader holds: `characters` of it, `count` lines.
+  std::string_view Held() { return in_.Held(); }
+  void Took(std::size_t characters, int count) {
+    in_.Take(characters);
+    number_ += count;
+  }
 
  private:
   std::string CutShortReason() const {
@@ -547,13 +607,35 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
     }
   }
 
-  for (std::size_t k = 1; k <= static_cast<std::size_t>(P); ++k) {
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(P);) {
+    // Lines "x,y" in the quick forms straight from the reader's buffer, up to the first line that
+    // is not one or that the buffer holds only in part, which is read the usual way.
+    const std::string_view held = lines.Held();
+    const char* p = held.data();
+    const char* const end = p + held.size();
+    const std::size_t first = k;
+    for (; k <= static_cast<std::size_t>(P); ++k) {
+      float x, y;
+      const char* q = QuickSingleWide(p, end, x);
+      if (q == nullptr || q == end || *q != ',') break;
+      q = QuickSingleWide(q + 1, end, y);
+      if (q == nullptr || q == end) break;
+      if (*q == '\r' && ++q == end) break;
+      if (*q != '\n') break;
+      g.points.X[k] = x;
+      g.points.Y[k] = y;
+      p = q + 1;
+    }
+    lines.Took(static_cast<std::size_t>(p - held.data()), static_cast<int>(k - first));
+    if (k > static_cast<std::size_t>(P)) break;
     const std::string_view line = lines.Next();
-    if (QuickPoint(line, g.points.X[k], g.points.Y[k])) continue;
-    Items it(line, lines.number());
-    g.points.X[k] = it.Real();
-    g.points.Y[k] = it.Real();
-    it.End();
+    if (!QuickPoint(line, g.points.X[k], g.points.Y[k])) {
+      Items it(line, lines.number());
+      g.points.X[k] = it.Real();
+      g.points.Y[k] = it.Real();
+      it.End();
+    }
+    ++k;
   }
   LimitStore& lim = g.limits;
   for (std::size_t k = 1; k <= static_cast<std::size_t>(L); ++k) {

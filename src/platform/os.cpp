@@ -76,6 +76,12 @@ class FileReader : public TextReader {
     return true;
   }
 
+  std::string_view Held() override {
+    if (!Fill()) return {};
+    return {block_.get() + pos_, end_ - pos_};
+  }
+  void Take(std::size_t characters) override { pos_ += std::min(characters, end_ - pos_); }
+
  private:
   static constexpr std::size_t BlockSize = 1 << 16;
 

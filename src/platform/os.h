@@ -30,6 +30,10 @@ class TextReader {
     line = spare;
     return true;
   }
+  // The unread text the reader holds, for a caller that reads whole lines in place and then
+  // gives back what it took with Take; empty where the reader holds none. Valid until the next read.
+  virtual std::string_view Held() { return {}; }
+  virtual void Take(std::size_t characters) { (void)characters; }
   static constexpr std::size_t MaxLineLength = 1 << 20;
 };
 

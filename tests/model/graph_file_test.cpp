@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -246,7 +247,13 @@ TEST(GraphFileReader, NumbersAgreeWithTheEarlierReader) {
                                      " 1", "1\t", "1 2", "1..2", "1.2.", "++1", "+-1", "1e2e3",
                                      "32767.5", "32768.5", "-32768.5", "-32767.5", "32766.5",
                                      "00000000000000000000000000001", ".000000000000000000000000000000000000000000001401298",
-                                     std::string(400, '9'), "0x10", "1f", "inf", "nan", "1,"};
+                                     std::string(400, '9'), "0x10", "1f", "inf", "nan", "1,",
+                                     // digits read eight at a time: runs across the eights, and
+                                     // bytes just outside '0'..'9' and above 0x7F after them
+                                     "12345678", "123456789", "1234567890123456", "12345678901234567",
+                                     "123456789012345678", "1234567890123456789", ".12345678", "-1.234567891",
+                                     "16777216", "16777217", "1677721.6", "99999999e-8", "1/", "1:",
+                                     "12345678/", "7\x80", "7\xB9", "7\xBA", "7\xFF", "\xB9" "0"};
   const std::string alphabet = "0123456789012345678901234567890123456789..eEdD+- \tx";
   for (int i = 0; i < 12000; ++i) {
     std::string t(1 + random() % 10, ' ');
@@ -317,6 +324,84 @@ TEST(GraphFileReader, NumbersAgreeWithTheEarlierReader) {
     ASSERT_EQ(read, earlier::Int16(t)) << "[" << t << "]";
   }
   EXPECT_GT(taken, 12000);  // the table reaches both sides
+}
+
+// A reader that hands out lines only, so that every point line is read one at a time.
+class LinesOnly : public TextReader {
+ public:
+  explicit LinesOnly(std::string text) : in_(std::move(text)) {}
+  bool AtEnd() override { return in_.AtEnd(); }
+  std::string ReadLine() override { return in_.ReadLine(); }
+
+ private:
+  StringReader in_;
+};
+
+// Point lines are read in place from the file's read blocks: across the blocks' edges, in every
+// form (the quick "x,y" and those that need the full reading: blanks, exponents, long fractions,
+// LF or CR LF ends, a lone CR) and up to a damaged line, the same as read line by line.
+TEST(GraphFileReader, PointLinesReadInPlaceAsLineByLine) {
+  constexpr int kPoints = 9000;  // about 130 KB of point lines: two edges of the 64 KiB blocks
+  Graph big{GraphLimits{.MaxPoints = kPoints + 2}};
+  big.setup = SmallGraph().setup;
+  std::vector<std::pair<float, float>> points;
+  std::mt19937 random(3);
+  for (int i = 0; i < kPoints; ++i)
+    points.emplace_back(static_cast<float>(i) / 7, static_cast<float>(random() % 200000) / 1000 - 100);
+  AddSet(big, data_source::File, 2, line_code::Solid, curve_code::None, "1,2", "many.dat", points);
+  std::vector<std::string> lines = Lines(Written(big));
+  // The point lines follow the count line, which ends in the number of points.
+  const auto counts = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(",9000"); });
+  ASSERT_NE(counts, lines.end());
+  const auto first = static_cast<std::size_t>(counts - lines.begin()) + 1;
+  const std::vector<std::string> forms = {"1.5,2", "-0.25,+7", "1e2,3", "1,2.5D-1", " 1,2", "1, 2",
+                                          "0.123456789,1", "12345678.5,1", "1,0.000000001", "+.5,-.5",
+                                          "16777217,1", "7,8\t"};
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    const std::size_t k = i - first;
+    if (i >= first && k < kPoints && k % 97 == 5) line = forms[(k / 97) % forms.size()];
+    text += line + (i % 3 == 0 ? "\n" : "\r\n");
+  }
+  const std::string path = (fs::temp_directory_path() / ("velgra-many-" + std::to_string(getpid()) + ".GRF")).string();
+  PosixOs os;
+  const auto viaFile = [&](const std::string& t) {
+    Spit(path, t);
+    Graph g;
+    std::unique_ptr<TextReader> in = os.OpenRead(path);
+    ReadGraphFile(*in, g);
+    return g;
+  };
+  const auto lineByLine = [](const std::string& t) {
+    Graph g;
+    LinesOnly in(t);
+    ReadGraphFile(in, g);
+    return g;
+  };
+  const Graph inPlace = viaFile(text), expected = lineByLine(text);
+  ASSERT_EQ(inPlace.dataSet(1).pointCount, kPoints);
+  for (std::size_t k = 1; k <= kPoints; ++k) {
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(inPlace.points.X[k]), std::bit_cast<std::uint32_t>(expected.points.X[k])) << k;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(inPlace.points.Y[k]), std::bit_cast<std::uint32_t>(expected.points.Y[k])) << k;
+  }
+  EXPECT_EQ(inPlace.points.X[6], 1.5f);  // the first replaced line
+  EXPECT_EQ(inPlace.points.Y[6 + 97 * 5], 2);  // " 1,2", read the full way
+
+  // A damaged point line past the first block edge is reported at its own line.
+  for (const std::string& wrong : {"1,2x", "1,2\r"}) {
+    std::vector<std::string> damaged = Lines(text);
+    const std::size_t bad = first + 5000;
+    damaged[bad] = wrong;
+    try {
+      (void)viaFile(Joined(damaged));
+      ADD_FAILURE() << "the file was taken";
+    } catch (const GraphFileError& e) {
+      EXPECT_EQ(e.kind, GraphFileError::Damaged);
+      EXPECT_EQ(e.line, static_cast<int>(bad + 1));
+    }
+  }
+  fs::remove(path);
 }
 
 TEST(GraphFileReader, GridChoiceFollowsTheFramePenOfEachFile) {

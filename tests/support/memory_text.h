@@ -22,6 +22,8 @@ class StringReader : public TextReader {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
+  std::string_view Held() override { return std::string_view(text_).substr(pos_); }
+  void Take(std::size_t characters) override { pos_ = std::min(pos_ + characters, text_.size()); }
 
  private:
   std::string text_;
