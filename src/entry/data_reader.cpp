@@ -261,7 +261,7 @@ inline const char* QuickValue(const char* q, const char* const end, float& value
 bool QuickErrorBarLine(std::string_view line, ErrorBarLine& p) {
   const char* const end = line.data() + line.size();
   const char* q = QuickValue(SkipSeparators(line.data(), end), end, p.x);
-  if (q == nullptr || q == end) return false;  // no y
+  if (q == nullptr) return false;
   p.lowerX = p.upperX = p.x;
   q = SkipSeparators(q, end);
   if (q != end && *q == '(') {

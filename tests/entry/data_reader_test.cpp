@@ -667,6 +667,76 @@ TEST(ParseErrorBarLine, Forms) {
   }
 }
 
+// The one-pass reading of the usual line and the general reading agree on every line, to the
+// bit and in the code, whichever of them takes it.
+bool SameBars(const ErrorBarLine& a, const ErrorBarLine& b) {
+  return a.code == b.code && Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) &&
+         Bits(a.lowerX) == Bits(b.lowerX) && Bits(a.upperX) == Bits(b.upperX) &&
+         Bits(a.lowerY) == Bits(b.lowerY) && Bits(a.upperY) == Bits(b.upperY);
+}
+
+TEST(ParseErrorBarLine, AgreesWithTheGeneralReading) {
+  const std::vector<std::string> lines = {
+      // percentages and absolute limits, signs
+      "0.01(0.01,0.01) 4.03000(5%,5%)", "-3.25(12.5%,0.1%) -0.7(-5%,+5%)", "2(10%,1) 5(0.5,0.5)",
+      "1.1(33.3%,66.7%) 0.3(0.1,0.2)", "-0(1,1) -0(50%,50%)", "+.5(.5%,5.%) 5.(+0,-0)",
+      "16777217(1,1) 0.1(0.1,0.1)", "123456789012345(1,1) 2", "1234567890123456(1,1) 2",
+      "2(100%,100%) 3", "2(1 1) 3(200% 0%)", "2(0.0000000000001 1) 3",
+      // missing or empty brackets, brackets out of place
+      "2 5", "2,5", "2(1,1) 5", "2() 5", "2( ) 5", "2(1) 5", "2(1 ) 5", "2( 1) 5", "2(,1) 5", "2(1,) 5",
+      "2 5()", "2 5( )", "2 5(1)", "2 5(1 2", "2 5 (1 2", "2(1 2 5", "2)1 2( 5", "2((1 1) 5",
+      "2(1 1)) 5", "2 (1 1) (2 2)", "(1 2) 3", "2 (1 1)", "2(1 1)", "2 5(1 1)(2 2)", "2 5(1 1) junk",
+      "2 5 (1 1)x", "2 5) 7", "2(12) 5", "2(1 2 3) 5", "2 5(1 2 3)",
+      // blanks, commas and tabs inside the brackets and around
+      "2( 1 , 2 ) 5", "2(\t1\t2\t) 5", "2(1,,2) 5", "2(1, ,2)5", " \t,2 ,\t(1 1) ,5, ", "2\t5\t(1\t1)",
+      "2 5 ", "2 ", "2", "", "   ", ",", "2,(1,1),5,(2,2),", "2(1-1) 5", "2(5%-3) 5", "2(1.5.5) 5",
+      "2(1+1) 5", "2 5(1%2)", "2(1%,2%)5(3 4)",
+      // exponents, which only the general reading takes
+      "1e1( 1 , 2 ) 3", "2(1e-1,1E1) 3(1e2%,1e+0%)", "2 5e3(1,1)", "1E38 2", "1e37(1e37,1e37) 2",
+      "2 1e-39", "1e(1 1) 2", "2(1e 1) 3",
+      // signs and points alone, and other odd numbers
+      "- 5", "+ .", ". (1 1) 5", "2(- +) 3", "2(. .) 3", "2(-% +%) 3", "--2 5", "2 5-", "2(1- 1) 3",
+      "1.2.3 5", "2(1.2.3 1) 3", "0x10 5", "2 inf", "nan 5",
+      // bad tokens and stray characters
+      "x 5", "2 y", "2(1 z) 5", "2(% 1) 5", "2(1%% 1) 5", "2(1 1%%) 5", "2(%1 1) 5", "2%(1 1) 5",
+      "2 5%", "2 5 comment", "2(1 1)5x", "2 5\r", "2(1 1)\t\t5\t(3%\t4%)\tmore",
+  };
+  std::string pad;
+  for (int k = 0; k < 100; ++k) pad += " \t,";
+  for (const std::string& text : lines) {
+    for (const std::string& line : {text, pad + text + pad}) {
+      EXPECT_TRUE(SameBars(ParseErrorBarLine(line), ParseErrorBarLineGeneral(line))) << "\"" << line << "\"";
+    }
+  }
+
+  // Lines put together at random in the shape "x(minus plus) y(minus plus)", each part now and
+  // then missing, doubled or replaced by something close to it.
+  std::mt19937 random(5);
+  auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  const std::vector<std::string> numbers = {
+      "0", "7", "-3", "+2.5", ".5", "5.", "-0", "0.01", "4.03000", "-12.5", "123456789012345",
+      "1234567890123456", "0.000000000000001", "3", "0.25", "-1.5", "99.99", "1e3", "2.5E-2", "1e40", "-",
+      ".", "", "x", "1.2.3", "5-"};
+  const std::vector<std::string> separators = {"", " ", " ", ",", "\t", ", ", " ,\t"};
+  const std::vector<std::string> ends = {"%", "%", "", "", "", "", "%%", ")"};
+  auto deviation = [&] { return pick(numbers) + pick(ends); };
+  auto pair = [&] {
+    switch (random() % 10) {
+      case 0: return std::string();
+      case 1: return "(" + deviation() + ")";
+      case 2: return "(" + pick(separators) + deviation() + pick(separators) + deviation() + pick(separators);
+      default:
+        return "(" + pick(separators) + deviation() + pick(separators) + deviation() + pick(separators) + ")";
+    }
+  };
+  const std::vector<std::string> tails = {"", "", "", " junk", "(", ")", "x", " (1 1)", "5"};
+  for (int n = 0; n < 30000; ++n) {
+    const std::string line = pick(separators) + pick(numbers) + pick(separators) + pair() + pick(separators) +
+                             pick(numbers) + pick(separators) + pair() + pick(tails) + pick(separators);
+    ASSERT_TRUE(SameBars(ParseErrorBarLine(line), ParseErrorBarLineGeneral(line))) << "\"" << line << "\"";
+  }
+}
+
 // ---- the equal-x check ----
 
 // A graph with one set of the given points, at index 1 with working entries 0 and n + 1 marked.
