@@ -52,13 +52,13 @@ bool CheckedNumber(std::string_view token, float& value) {
 // Digits times 10^power as the correctly rounded double, when at most 15 digits and a power of
 // ten within 22 make it one exact division or multiplication, rounded once: what from_chars
 // gives. False when from_chars must decide.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 bool QuickDouble(std::uint64_t digits, int count, int power, double& v) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (count > 15 || power < -22 || power > 22) return false;
   const double m = static_cast<double>(digits);
-  v = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  v = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
   return true;
 }
 
@@ -157,10 +157,10 @@ inline const char* PlainNumber(const char* q, const char* const end, float& valu
     fraction = static_cast<int>(q - after);
     count += fraction;
   }
-  double v = 0;
-  if (count == 0 || !QuickDouble(digits, count, -fraction, v)) return nullptr;
-  if (negative) v = -v;
-  value = v == 0 ? 0.0f : static_cast<float>(v);  // "-0" is 0, not -0
+  // QuickDouble's value: with at most 15 digits the power of ten is always one it takes.
+  if (count == 0 || count > 15) return nullptr;
+  const double m = static_cast<double>(digits) / kPowersOfTen[fraction];
+  value = static_cast<float>(negative && digits != 0 ? -m : m);  // "-0" is 0, not -0
   return q;
 }
 
@@ -287,10 +287,11 @@ class DataLines {
   DataLines(std::unique_ptr<TextReader> reader, DataFileFault& fault)
       : reader_(std::move(reader)), fault_(fault) {}
 
-  Result Next(std::string& line) {
+  // The line is seen where the reader holds it, valid until the next call.
+  Result Next(std::string_view& line) {
     ++number_;
     try {
-      if (!reader_->NextLine(line)) {
+      if (!reader_->NextLineView(line, spare_)) {
         --number_;
         return End;
       }
@@ -301,7 +302,7 @@ class DataLines {
     }
     if (line.size() > MaxDataLineLength)
       return Refuse("the line is longer than " + std::to_string(MaxDataLineLength) + " characters");
-    if (line.find('\0') != std::string::npos) return Refuse("the line holds a NUL byte -- not a text file");
+    if (line.find('\0') != std::string_view::npos) return Refuse("the line holds a NUL byte -- not a text file");
     return Line;
   }
 
@@ -322,6 +323,7 @@ class DataLines {
     return Result::Unreadable;
   }
   std::unique_ptr<TextReader> reader_;
+  std::string spare_;
   DataFileFault& fault_;
   int number_ = 0;
 };
@@ -381,7 +383,7 @@ int ReadListLayout(DataLines& lines, bool alternating, int room, Staged& staged)
   numbers.reserve(std::min<std::size_t>(keep, 1 << 16));
   std::int64_t total = 0;
   LineNumbers work{};
-  std::string line;
+  std::string_view line;
   for (;;) {
     const DataLines::Result r = lines.Next(line);
     if (r == DataLines::End) break;
@@ -430,7 +432,7 @@ int ReadLineLayout(DataLines& lines, const DataSet& record, bool errorBars, int 
 
   staged.Reserve(static_cast<std::size_t>(std::min(room, 1 << 16)));
   LineNumbers work{};
-  std::string line;
+  std::string_view line;
   int k = 0;
   for (;;) {
     const DataLines::Result r = lines.Next(line);
