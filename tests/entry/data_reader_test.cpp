@@ -44,6 +44,16 @@ struct Bar {
 
 std::ostream& operator<<(std::ostream& out, const Point& p) { return out << "(" << p.x << "," << p.y << ")"; }
 
+// The bits of a float: -0 and 0 differ, as do neighbouring values.
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// Two error-bar readings agree to the bit and in the code.
+bool SameBars(const ErrorBarLine& a, const ErrorBarLine& b) {
+  return a.code == b.code && Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) &&
+         Bits(a.lowerX) == Bits(b.lowerX) && Bits(a.upperX) == Bits(b.upperX) &&
+         Bits(a.lowerY) == Bits(b.lowerY) && Bits(a.upperY) == Bits(b.upperY);
+}
+
 // What a failed read must leave alone.
 struct ModelState {
   int dataSets, freePoints, limitCount, freeLimits;
@@ -346,6 +356,35 @@ TEST_F(DataReaderTest, AFileAsLargeAsTheStoreSavesAndComesBack) {
   EXPECT_EQ(back.FreePoints, 0);
 }
 
+// A file of many read blocks, lines crossing their borders: every point and limit is what its
+// line alone reads as, in order, in the limit entries after those of an earlier set.
+TEST_F(DataReaderTest, ALargeErrorBarFileReadsAsItsLines) {
+  std::mt19937 random(3);
+  const std::vector<std::string> forms = {"%.2f(0.01,0.01) %.5f(5%%,5%%)", "%.3f %.4f", "%.1f (1e-2 2%%) %.6f",
+                                          "%.4f,%.2f(0.5,-0.25)"};
+  std::string content = "Time  Signal\r\n";
+  std::vector<std::string> lines;
+  char buf[96];
+  for (int i = 0; i < 12000; ++i) {
+    std::snprintf(buf, sizeof buf, forms[random() % forms.size()].c_str(), i * 0.01, std::sin(i * 0.01) * 1e3);
+    lines.push_back(buf);
+    content += lines.back() + (i % 3 ? "\r\n" : "\n");
+  }
+  Graph g{GraphLimits{.MaxPoints = 20000, .MaxLimits = 20000}};
+  ASSERT_EQ(Read(g, "1(1 1) 2\n", 1, 2, "+-", "first.dat"), 0);
+  ASSERT_EQ(Read(g, content, 1, 2, "+-xy", "large.dat"), 0);
+  const DataSet& set = g.dataSet(2);
+  ASSERT_EQ(set.pointCount, 12000);
+  ASSERT_EQ(set.firstLimit, 2);
+  for (int k = 0; k < 12000; ++k) {
+    const ErrorBarLine p = ParseErrorBarLineGeneral(lines[k]);
+    const ErrorBarLine read{g.points.X[set.firstPoint + k], g.points.Y[set.firstPoint + k],
+                            g.limits.lowerX[2 + k],         g.limits.upperX[2 + k],
+                            g.limits.lowerY[2 + k],         g.limits.upperY[2 + k]};
+    ASSERT_TRUE(p.code == 0 && SameBars(read, p)) << lines[k];
+  }
+}
+
 // Each refusal says where and why.
 TEST_F(DataReaderTest, FaultsNameTheLineAndTheCause) {
   const std::string hundred = [] {
@@ -437,9 +476,6 @@ TEST(ParseNumberLine, SplitsAndChecks) {
     for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_FLOAT_EQ(v[i + 1], c.values[i]) << c.line;
   }
 }
-
-// The bits of a float: -0 and 0 differ, as do neighbouring values.
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // One token per line: what the splitter accepts and the value it keeps.
 TEST(ParseNumberLine, BorderlineTokens) {
@@ -667,14 +703,8 @@ TEST(ParseErrorBarLine, Forms) {
   }
 }
 
-// The one-pass reading of the usual line and the general reading agree on every line, to the
-// bit and in the code, whichever of them takes it.
-bool SameBars(const ErrorBarLine& a, const ErrorBarLine& b) {
-  return a.code == b.code && Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) &&
-         Bits(a.lowerX) == Bits(b.lowerX) && Bits(a.upperX) == Bits(b.upperX) &&
-         Bits(a.lowerY) == Bits(b.lowerY) && Bits(a.upperY) == Bits(b.upperY);
-}
-
+// The one-pass reading of the usual line and the general reading agree on every line, whichever
+// of them takes it.
 TEST(ParseErrorBarLine, AgreesWithTheGeneralReading) {
   const std::vector<std::string> lines = {
       // percentages and absolute limits, signs
