@@ -49,12 +49,14 @@ bool CheckedNumber(std::string_view token, float& value) {
   return c.status > 0;
 }
 
-// Digits times 10^power as the correctly rounded double, when at most 15 digits and a power of
-// ten within 22 make it one exact division or multiplication, rounded once: what from_chars
-// gives. False when from_chars must decide.
+// The powers of ten a double holds exactly.
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Digits times 10^power as the correctly rounded double, when at most 15 digits and a power of
+// ten within 22 make it one exact division or multiplication, rounded once: what from_chars
+// gives. False when from_chars must decide.
 bool QuickDouble(std::uint64_t digits, int count, int power, double& v) {
   if (count > 15 || power < -22 || power > 22) return false;
   const double m = static_cast<double>(digits);
