@@ -49,16 +49,18 @@ bool CheckedNumber(std::string_view token, float& value) {
   return c.status > 0;
 }
 
+// The powers of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Digits times 10^power as the correctly rounded double, when at most 15 digits and a power of
 // ten within 22 make it one exact division or multiplication, rounded once: what from_chars
 // gives. False when from_chars must decide.
 bool QuickDouble(std::uint64_t digits, int count, int power, double& v) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (count > 15 || power < -22 || power > 22) return false;
   const double m = static_cast<double>(digits);
-  v = power < 0 ? m / kPowers[-power] : m * kPowers[power];
+  v = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
   return true;
 }
 
@@ -133,14 +135,12 @@ bool IsNumber(std::string_view token, float& value) {
   return true;
 }
 
-// The common token [sign] digits [. digits], at most 15 digits, ending at a separator or the end
-// of the line, read in the same pass that finds its end: IsNumber's value for it. On success i
-// is the token's end; false (i somewhere inside) for any other token, which IsNumber then takes.
-bool PlainDecimal(std::string_view line, std::size_t& i, float& value) {
-  const char* const end = line.data() + line.size();
-  const char* q = line.data() + i;
+// The plain number [sign] digits [. digits], with a digit and at most 15 of them, read from q:
+// IsNumber's value for that token. The number's end, or nullptr when no number of that form
+// starts at q (IsNumber must then decide).
+inline const char* PlainNumber(const char* q, const char* const end, float& value) {
   bool negative = false;
-  if (*q == '+' || *q == '-') negative = *q++ == '-';
+  if (q != end && (*q == '+' || *q == '-')) negative = *q++ == '-';
   std::uint64_t digits = 0;
   const char* const first = q;
   for (; q != end; ++q) {
@@ -159,11 +159,20 @@ bool PlainDecimal(std::string_view line, std::size_t& i, float& value) {
     fraction = static_cast<int>(q - after);
     count += fraction;
   }
-  if (count == 0 || (q != end && !IsSeparator(*q))) return false;
-  double v = 0;
-  if (!QuickDouble(digits, count, -fraction, v)) return false;
-  if (negative) v = -v;
-  value = v == 0 ? 0.0f : static_cast<float>(v);  // "-0" is 0, not -0
+  // QuickDouble's value: with at most 15 digits the power of ten is always one it takes.
+  if (count == 0 || count > 15) return nullptr;
+  const double m = static_cast<double>(digits) / kPowersOfTen[fraction];
+  value = static_cast<float>(negative && digits != 0 ? -m : m);  // "-0" is 0, not -0
+  return q;
+}
+
+// The common token, a plain number ending at a separator or the end of the line, read in the
+// same pass that finds its end. On success i is the token's end; false for any other token,
+// which IsNumber then takes.
+bool PlainDecimal(std::string_view line, std::size_t& i, float& value) {
+  const char* const end = line.data() + line.size();
+  const char* const q = PlainNumber(line.data() + i, end, value);
+  if (q == nullptr || (q != end && !IsSeparator(*q))) return false;
   i = static_cast<std::size_t>(q - line.data());
   return true;
 }
@@ -175,14 +184,19 @@ std::size_t TokenEnd(std::string_view text) {
   return std::string_view::npos;
 }
 
+// A deviation's magnitude, or that percentage of the value.
+float DeviationOf(float value, float deviation, bool percent) {
+  deviation = std::fabs(deviation);
+  return percent ? std::fabs(value) * deviation / 100.0f : deviation;
+}
+
 // One deviation of a pair: its magnitude, or a percentage of the value when it ends in "%".
 bool Deviation(std::string_view token, float value, float& deviation) {
   const bool percent = !token.empty() && token.back() == '%';
   if (percent) token.remove_suffix(1);
   float v = 0;
   if (!IsNumber(token, v)) return false;
-  v = std::fabs(v);
-  deviation = percent ? std::fabs(value) * v / 100.0f : v;
+  deviation = DeviationOf(value, v, percent);
   return true;
 }
 
@@ -204,6 +218,69 @@ bool DeviationPair(std::string_view text, float value, float& lower, float& uppe
   return true;
 }
 
+// The quick reading of error-bar lines goes from character to character, each step returning
+// where it stopped, or nullptr for what it does not take.
+const char* SkipSeparators(const char* q, const char* const end) {
+  while (q != end && IsSeparator(*q)) ++q;
+  return q;
+}
+
+// A plain number and an optional "%": DeviationOf it.
+inline const char* QuickDeviation(const char* q, const char* const end, float value, float& deviation) {
+  float v = 0;
+  q = PlainNumber(q, end, v);
+  if (q == nullptr) return nullptr;
+  const bool percent = q != end && *q == '%';
+  deviation = DeviationOf(value, v, percent);
+  return q + percent;
+}
+
+// "(" minus blanks plus ")", from the "(" to behind the ")"; two numbers and a blank put the ")"
+// at position 4 or later.
+const char* QuickPair(const char* q, const char* const end, float value, float& lower, float& upper) {
+  float minus = 0, plus = 0;
+  q = QuickDeviation(SkipSeparators(q + 1, end), end, value, minus);
+  if (q == nullptr || q == end || !IsSeparator(*q)) return nullptr;
+  q = QuickDeviation(SkipSeparators(q, end), end, value, plus);
+  if (q == nullptr) return nullptr;
+  q = SkipSeparators(q, end);
+  if (q == end || *q != ')') return nullptr;
+  lower = value - minus;
+  upper = value + plus;
+  return q + 1;
+}
+
+// A plain number whose token ends at a blank, a "(" or the end of the line.
+inline const char* QuickValue(const char* q, const char* const end, float& value) {
+  q = PlainNumber(q, end, value);
+  if (q == nullptr || (q != end && !IsSeparator(*q) && *q != '(')) return nullptr;
+  return q;
+}
+
+// The usual error-bar line, plain numbers with or without their pairs, in one pass over the line
+// as it stands (commas and tabs are blanks here too). False for any other line, good or bad,
+// which the general reading then takes.
+bool QuickErrorBarLine(std::string_view line, ErrorBarLine& p) {
+  const char* const end = line.data() + line.size();
+  const char* q = QuickValue(SkipSeparators(line.data(), end), end, p.x);
+  if (q == nullptr) return false;
+  p.lowerX = p.upperX = p.x;
+  q = SkipSeparators(q, end);
+  if (q != end && *q == '(') {
+    q = QuickPair(q, end, p.x, p.lowerX, p.upperX);
+    if (q == nullptr) return false;
+    q = SkipSeparators(q, end);
+  }
+  q = QuickValue(q, end, p.y);
+  if (q == nullptr) return false;
+  p.lowerY = p.upperY = p.y;
+  q = SkipSeparators(q, end);
+  // Anything else after y is ignored.
+  if (q != end && *q == '(' && QuickPair(q, end, p.y, p.lowerY, p.upperY) == nullptr) return false;
+  p.code = 0;
+  return true;
+}
+
 // Lines of the data file one at a time, refusing what is not a text file.
 class DataLines {
  public:
@@ -212,10 +289,11 @@ class DataLines {
   DataLines(std::unique_ptr<TextReader> reader, DataFileFault& fault)
       : reader_(std::move(reader)), fault_(fault) {}
 
-  Result Next(std::string& line) {
+  // The line is seen where the reader holds it, valid until the next call.
+  Result Next(std::string_view& line) {
     ++number_;
     try {
-      if (!reader_->NextLine(line)) {
+      if (!reader_->NextLineView(line, spare_)) {
         --number_;
         return End;
       }
@@ -226,7 +304,7 @@ class DataLines {
     }
     if (line.size() > MaxDataLineLength)
       return Refuse("the line is longer than " + std::to_string(MaxDataLineLength) + " characters");
-    if (line.find('\0') != std::string::npos) return Refuse("the line holds a NUL byte -- not a text file");
+    if (line.find('\0') != std::string_view::npos) return Refuse("the line holds a NUL byte -- not a text file");
     return Line;
   }
 
@@ -247,6 +325,7 @@ class DataLines {
     return Result::Unreadable;
   }
   std::unique_ptr<TextReader> reader_;
+  std::string spare_;
   DataFileFault& fault_;
   int number_ = 0;
 };
@@ -306,7 +385,7 @@ int ReadListLayout(DataLines& lines, bool alternating, int room, Staged& staged)
   numbers.reserve(std::min<std::size_t>(keep, 1 << 16));
   std::int64_t total = 0;
   LineNumbers work{};
-  std::string line;
+  std::string_view line;
   for (;;) {
     const DataLines::Result r = lines.Next(line);
     if (r == DataLines::End) break;
@@ -355,7 +434,7 @@ int ReadLineLayout(DataLines& lines, const DataSet& record, bool errorBars, int 
 
   staged.Reserve(static_cast<std::size_t>(std::min(room, 1 << 16)));
   LineNumbers work{};
-  std::string line;
+  std::string_view line;
   int k = 0;
   for (;;) {
     const DataLines::Result r = lines.Next(line);
@@ -422,6 +501,12 @@ SplitLine ParseNumberLine(std::string_view line, int wanted, LineNumbers& values
 }
 
 ErrorBarLine ParseErrorBarLine(std::string_view line) {
+  ErrorBarLine p;
+  if (QuickErrorBarLine(line, p)) return p;
+  return ParseErrorBarLineGeneral(line);
+}
+
+ErrorBarLine ParseErrorBarLineGeneral(std::string_view line) {
   ErrorBarLine p;
   p.code = 4;
   // Commas and tabs read as blanks, in a copy on the stack for the usual short line.

@@ -39,6 +39,8 @@ struct ErrorBarLine {
   int code = 0;  // 0 valid, 4 invalid
 };
 ErrorBarLine ParseErrorBarLine(std::string_view line);
+// The same read without the one-pass reading of the usual line, which must agree with it.
+ErrorBarLine ParseErrorBarLineGeneral(std::string_view line);
 
 namespace data_status {
 inline constexpr int Complete = 0;

@@ -44,6 +44,16 @@ struct Bar {
 
 std::ostream& operator<<(std::ostream& out, const Point& p) { return out << "(" << p.x << "," << p.y << ")"; }
 
+// The bits of a float: -0 and 0 differ, as do neighbouring values.
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// Two error-bar readings agree to the bit and in the code.
+bool SameBars(const ErrorBarLine& a, const ErrorBarLine& b) {
+  return a.code == b.code && Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) &&
+         Bits(a.lowerX) == Bits(b.lowerX) && Bits(a.upperX) == Bits(b.upperX) &&
+         Bits(a.lowerY) == Bits(b.lowerY) && Bits(a.upperY) == Bits(b.upperY);
+}
+
 // What a failed read must leave alone.
 struct ModelState {
   int dataSets, freePoints, limitCount, freeLimits;
@@ -346,6 +356,35 @@ TEST_F(DataReaderTest, AFileAsLargeAsTheStoreSavesAndComesBack) {
   EXPECT_EQ(back.FreePoints, 0);
 }
 
+// A file of many read blocks, lines crossing their borders: every point and limit is what its
+// line alone reads as, in order, in the limit entries after those of an earlier set.
+TEST_F(DataReaderTest, ALargeErrorBarFileReadsAsItsLines) {
+  std::mt19937 random(3);
+  const std::vector<std::string> forms = {"%.2f(0.01,0.01) %.5f(5%%,5%%)", "%.3f %.4f", "%.1f (1e-2 2%%) %.6f",
+                                          "%.4f,%.2f(0.5,-0.25)"};
+  std::string content = "Time  Signal\r\n";
+  std::vector<std::string> lines;
+  char buf[96];
+  for (int i = 0; i < 12000; ++i) {
+    std::snprintf(buf, sizeof buf, forms[random() % forms.size()].c_str(), i * 0.01, std::sin(i * 0.01) * 1e3);
+    lines.push_back(buf);
+    content += lines.back() + (i % 3 ? "\r\n" : "\n");
+  }
+  Graph g{GraphLimits{.MaxPoints = 20000, .MaxLimits = 20000}};
+  ASSERT_EQ(Read(g, "1(1 1) 2\n", 1, 2, "+-", "first.dat"), 0);
+  ASSERT_EQ(Read(g, content, 1, 2, "+-xy", "large.dat"), 0);
+  const DataSet& set = g.dataSet(2);
+  ASSERT_EQ(set.pointCount, 12000);
+  ASSERT_EQ(set.firstLimit, 2);
+  for (int k = 0; k < 12000; ++k) {
+    const ErrorBarLine p = ParseErrorBarLineGeneral(lines[k]);
+    const ErrorBarLine read{g.points.X[set.firstPoint + k], g.points.Y[set.firstPoint + k],
+                            g.limits.lowerX[2 + k],         g.limits.upperX[2 + k],
+                            g.limits.lowerY[2 + k],         g.limits.upperY[2 + k]};
+    ASSERT_TRUE(p.code == 0 && SameBars(read, p)) << lines[k];
+  }
+}
+
 // Each refusal says where and why.
 TEST_F(DataReaderTest, FaultsNameTheLineAndTheCause) {
   const std::string hundred = [] {
@@ -437,9 +476,6 @@ TEST(ParseNumberLine, SplitsAndChecks) {
     for (std::size_t i = 0; i < c.values.size(); ++i) EXPECT_FLOAT_EQ(v[i + 1], c.values[i]) << c.line;
   }
 }
-
-// The bits of a float: -0 and 0 differ, as do neighbouring values.
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // One token per line: what the splitter accepts and the value it keeps.
 TEST(ParseNumberLine, BorderlineTokens) {
@@ -664,6 +700,70 @@ TEST(ParseErrorBarLine, Forms) {
       EXPECT_FLOAT_EQ(p.lowerY, c.lowerY) << line;
       EXPECT_FLOAT_EQ(p.upperY, c.upperY) << line;
     }
+  }
+}
+
+// The one-pass reading of the usual line and the general reading agree on every line, whichever
+// of them takes it.
+TEST(ParseErrorBarLine, AgreesWithTheGeneralReading) {
+  const std::vector<std::string> lines = {
+      // percentages and absolute limits, signs
+      "0.01(0.01,0.01) 4.03000(5%,5%)", "-3.25(12.5%,0.1%) -0.7(-5%,+5%)", "2(10%,1) 5(0.5,0.5)",
+      "1.1(33.3%,66.7%) 0.3(0.1,0.2)", "-0(1,1) -0(50%,50%)", "+.5(.5%,5.%) 5.(+0,-0)",
+      "16777217(1,1) 0.1(0.1,0.1)", "123456789012345(1,1) 2", "1234567890123456(1,1) 2",
+      "2(100%,100%) 3", "2(1 1) 3(200% 0%)", "2(0.0000000000001 1) 3",
+      // missing or empty brackets, brackets out of place
+      "2 5", "2,5", "2(1,1) 5", "2() 5", "2( ) 5", "2(1) 5", "2(1 ) 5", "2( 1) 5", "2(,1) 5", "2(1,) 5",
+      "2 5()", "2 5( )", "2 5(1)", "2 5(1 2", "2 5 (1 2", "2(1 2 5", "2)1 2( 5", "2((1 1) 5",
+      "2(1 1)) 5", "2 (1 1) (2 2)", "(1 2) 3", "2 (1 1)", "2(1 1)", "2 5(1 1)(2 2)", "2 5(1 1) junk",
+      "2 5 (1 1)x", "2 5) 7", "2(12) 5", "2(1 2 3) 5", "2 5(1 2 3)",
+      // blanks, commas and tabs inside the brackets and around
+      "2( 1 , 2 ) 5", "2(\t1\t2\t) 5", "2(1,,2) 5", "2(1, ,2)5", " \t,2 ,\t(1 1) ,5, ", "2\t5\t(1\t1)",
+      "2 5 ", "2 ", "2", "", "   ", ",", "2,(1,1),5,(2,2),", "2(1-1) 5", "2(5%-3) 5", "2(1.5.5) 5",
+      "2(1+1) 5", "2 5(1%2)", "2(1%,2%)5(3 4)",
+      // exponents, which only the general reading takes
+      "1e1( 1 , 2 ) 3", "2(1e-1,1E1) 3(1e2%,1e+0%)", "2 5e3(1,1)", "1E38 2", "1e37(1e37,1e37) 2",
+      "2 1e-39", "1e(1 1) 2", "2(1e 1) 3",
+      // signs and points alone, and other odd numbers
+      "- 5", "+ .", ". (1 1) 5", "2(- +) 3", "2(. .) 3", "2(-% +%) 3", "--2 5", "2 5-", "2(1- 1) 3",
+      "1.2.3 5", "2(1.2.3 1) 3", "0x10 5", "2 inf", "nan 5",
+      // bad tokens and stray characters
+      "x 5", "2 y", "2(1 z) 5", "2(% 1) 5", "2(1%% 1) 5", "2(1 1%%) 5", "2(%1 1) 5", "2%(1 1) 5",
+      "2 5%", "2 5 comment", "2(1 1)5x", "2 5\r", "2(1 1)\t\t5\t(3%\t4%)\tmore",
+  };
+  std::string pad;
+  for (int k = 0; k < 100; ++k) pad += " \t,";
+  for (const std::string& text : lines) {
+    for (const std::string& line : {text, pad + text + pad}) {
+      EXPECT_TRUE(SameBars(ParseErrorBarLine(line), ParseErrorBarLineGeneral(line))) << "\"" << line << "\"";
+    }
+  }
+
+  // Lines put together at random in the shape "x(minus plus) y(minus plus)", each part now and
+  // then missing, doubled or replaced by something close to it.
+  std::mt19937 random(5);
+  auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  const std::vector<std::string> numbers = {
+      "0", "7", "-3", "+2.5", ".5", "5.", "-0", "0.01", "4.03000", "-12.5", "123456789012345",
+      "1234567890123456", "0.000000000000001", "3", "0.25", "-1.5", "99.99", "1e3", "2.5E-2", "1e40", "-",
+      ".", "", "x", "1.2.3", "5-"};
+  const std::vector<std::string> separators = {"", " ", " ", ",", "\t", ", ", " ,\t"};
+  const std::vector<std::string> ends = {"%", "%", "", "", "", "", "%%", ")"};
+  auto deviation = [&] { return pick(numbers) + pick(ends); };
+  auto pair = [&] {
+    switch (random() % 10) {
+      case 0: return std::string();
+      case 1: return "(" + deviation() + ")";
+      case 2: return "(" + pick(separators) + deviation() + pick(separators) + deviation() + pick(separators);
+      default:
+        return "(" + pick(separators) + deviation() + pick(separators) + deviation() + pick(separators) + ")";
+    }
+  };
+  const std::vector<std::string> tails = {"", "", "", " junk", "(", ")", "x", " (1 1)", "5"};
+  for (int n = 0; n < 30000; ++n) {
+    const std::string line = pick(separators) + pick(numbers) + pick(separators) + pair() + pick(separators) +
+                             pick(numbers) + pick(separators) + pair() + pick(tails) + pick(separators);
+    ASSERT_TRUE(SameBars(ParseErrorBarLine(line), ParseErrorBarLineGeneral(line))) << "\"" << line << "\"";
   }
 }
 
