@@ -126,9 +126,9 @@ inline int LeadingDigits(std::uint64_t w, std::uint64_t& value) {
   constexpr std::uint64_t kZeros = 0x3030303030303030, kTops = 0x8080808080808080;
   const std::uint64_t flagged = ((w + 0x4646464646464646) | (w - kZeros)) & kTops;
   const int n = flagged == 0 ? 8 : std::countr_zero(flagged) / 8;
-  // The digits as byte values, the first in the top byte used and zeros before it (two shifts, so
-  // that no digits is no shift by 64).
-  std::uint64_t d = ((w - kZeros) << (8 * (7 - n))) << 8;
+  // The digits as byte values, the first in the top byte used and zeros before it.
+  const int shift = 8 * (8 - n);
+  std::uint64_t d = shift < 64 ? (w - kZeros) << shift : 0;
   d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FF;
   d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFF;
   value = (d * 10000 + (d >> 32)) & 0xFFFFFFFF;
