@@ -607,8 +607,8 @@ bool CheckEqualX(Graph& graph, int set) {
   const DataSet& record = graph.dataSet(set);
   const int s = record.firstPoint, n = record.pointCount;
   if (n < 2) return false;
-  std::vector<float>& X = graph.points.X;
-  std::vector<float>& Y = graph.points.Y;
+  StoreVector& X = graph.points.X;
+  StoreVector& Y = graph.points.Y;
   if (s < 0 || static_cast<std::size_t>(s) + static_cast<std::size_t>(n) > X.size())
     throw RuntimeError(errc::SubscriptOutOfRange, "data set beyond the PointStore");
   float* x = X.data() + s;

@@ -71,7 +71,7 @@ int Confirm(TextScreen& screen, Keyboard& keyboard, const ColourRoles& colours, 
   }
 }
 
-float PointAt(const std::vector<float>& v, int index) {
+float PointAt(const StoreVector& v, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < v.size()
              ? v[static_cast<std::size_t>(index)]
              : 0.0f;

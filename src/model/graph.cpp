@@ -11,9 +11,9 @@ namespace velgra {
 namespace {
 
 // Zeroed vectors for one store; memory failure becomes the out-of-memory run-time error.
-std::vector<float> NewVector(int maxIndex) {
+StoreVector NewVector(int maxIndex) {
   try {
-    return std::vector<float>(static_cast<std::size_t>(maxIndex) + 1, 0.0f);
+    return StoreVector(static_cast<std::size_t>(maxIndex) + 1);
   } catch (const std::bad_alloc&) {
     throw RuntimeError(errc::OutOfMemory, "store allocation");
   } catch (const std::length_error&) {
@@ -247,8 +247,8 @@ void Graph::RecountFreeSpace() {
 
 void Graph::ResizePoints(int newMax) {
   CheckCapacity(newMax, 2, "new MaxPoints");
-  std::vector<float> x = NewVector(newMax + 2);
-  std::vector<float> y = NewVector(newMax + 2);
+  StoreVector x = NewVector(newMax + 2);
+  StoreVector y = NewVector(newMax + 2);
   points.X = std::move(x);
   points.Y = std::move(y);
   MaxPoints = newMax;

@@ -11,6 +11,7 @@
 
 #include "base/checked.h"
 #include "base/fixed_text.h"
+#include "base/zeroed_allocator.h"
 
 namespace velgra {
 
@@ -235,13 +236,16 @@ Caption TemplateCaption();
 // ---- stores ----
 
 // Points of all sets back to back; valid indices 0 .. MaxPoints + 2.
+// The stores are made zeroed, so the part of a large store no set uses takes no memory.
+using StoreVector = std::vector<float, ZeroedAllocator<float>>;
+
 struct PointStore {
-  std::vector<float> X, Y;
+  StoreVector X, Y;
 };
 
 // Absolute error-bar coordinates; valid indices 0 .. MaxLimits.
 struct LimitStore {
-  std::vector<float> lowerX, upperX, lowerY, upperY;
+  StoreVector lowerX, upperX, lowerY, upperY;
 };
 
 // Start-up capacities; the last three are fixed for a run, MaxPoints and MaxLimits change by resizing.
@@ -310,7 +314,7 @@ class Graph {
   std::vector<Caption> captions;  // 0 .. MaxCaptions, 0 the template
   PointStore points;
   LimitStore limits;
-  std::vector<float> pickX, pickY;  // 0 .. MaxPickPoints
+  StoreVector pickX, pickY;  // 0 .. MaxPickPoints
   // What the curve drawing keeps between drawings to reuse (its fits and spline curves). Each
   // result is found by comparing its full inputs on use, so no change to the sets or axes can
   // leave it stale.

@@ -103,7 +103,10 @@ void GraphicsScreen::SetMode(GraphicsMode mode) {
   const std::size_t size = static_cast<std::size_t>(info_.width) * info_.height;
   // A screen nothing was drawn on since it was cleared is not cleared again: a session sets the
   // mode more than once before its first drawing.
-  if (pixels_.size() != size || !blank_) pixels_.assign(size, 0);
+  if (pixels_.size() != size)
+    pixels_ = PixelBuffer(size);
+  else if (!blank_)
+    std::fill(pixels_.begin(), pixels_.end(), 0);
   blank_ = true;
   textRuns_.clear();
   paletteZero_ = 0x000000;
@@ -330,22 +333,45 @@ void GraphicsScreen::Polyline(const double* xy, std::size_t n, int colour, std::
   bool nearA = near(xy[0], xy[1]);
   long long ax = nearA ? RoundNear(xy[0]) : 0, ay = nearA ? RoundNear(xy[1]) : 0;
   bool insideA = nearA && inside(ax, ay);
+  // A solid line's segments that stay in one pixel column ink together the column between their
+  // lowest and highest ends: a dense data set has dozens of them to a column. Drawn as one span.
+  const bool solid = style == 0xFFFF;
+  long long spanX = -1, spanLow = 0, spanHigh = 0;
+  const auto drawSpan = [&] {
+    if (spanX < 0) return;
+    std::uint8_t* const column = Ink() + spanX;
+    const auto v = static_cast<std::uint8_t>(value);
+    for (long long y = spanLow; y <= spanHigh; ++y) column[y * info_.width] = v;
+    spanX = -1;
+  };
   for (std::size_t i = 1; i < n; ++i) {
     const double* const b = xy + 2 * i;
     const bool nearB = near(b[0], b[1]);
     const long long bx = nearB ? RoundNear(b[0]) : 0, by = nearB ? RoundNear(b[1]) : 0;
     const bool insideB = nearB && inside(bx, by);
-    if (insideA && insideB)
-      DrawInside(ax, ay, bx - ax, by - ay, std::max(std::llabs(bx - ax), std::llabs(by - ay)), value, style, 0);
-    else if (nearA && nearB)
-      DrawLine(ax, ay, bx, by, value, style, 0, false);
-    else
-      Line(b[-2], b[-1], b[0], b[1], colour, style);
+    if (solid && insideA && insideB && bx == ax) {
+      if (spanX != ax) {
+        drawSpan();
+        spanX = ax;
+        spanLow = spanHigh = ay;
+      }
+      spanLow = std::min(spanLow, by);
+      spanHigh = std::max(spanHigh, by);
+    } else {
+      drawSpan();  // a span joins only the segments in a row
+      if (insideA && insideB)
+        DrawInside(ax, ay, bx - ax, by - ay, std::max(std::llabs(bx - ax), std::llabs(by - ay)), value, style, 0);
+      else if (nearA && nearB)
+        DrawLine(ax, ay, bx, by, value, style, 0, false);
+      else
+        Line(b[-2], b[-1], b[0], b[1], colour, style);
+    }
     nearA = nearB;
     insideA = insideB;
     ax = bx;
     ay = by;
   }
+  drawSpan();
   ++version_;
 }
 

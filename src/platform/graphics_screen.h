@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/zeroed_allocator.h"
+
 namespace velgra {
 
 enum class GraphicsMode {
@@ -35,6 +37,9 @@ struct TextRun {
   int colour = 0;    // pixel value
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
+
+// The screen's pixels, row by row: made zeroed, so rows never drawn on take no memory.
+using PixelBuffer = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
 
 // A rectangle of pixels copied off the screen.
 struct PixelImage {
@@ -105,7 +110,7 @@ class GraphicsScreen {
   PixelImage CopyOut(double x1, double y1, double x2, double y2) const;
   void CopyIn(double x, double y, const PixelImage& image);
 
-  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  const PixelBuffer& Pixels() const { return pixels_; }
   std::uint64_t Version() const { return version_; }
 
  private:
@@ -126,7 +131,7 @@ class GraphicsScreen {
 
   GraphicsMode mode_ = GraphicsMode::Vga;
   ModeInfo info_{};
-  std::vector<std::uint8_t> pixels_;
+  PixelBuffer pixels_;
   std::vector<TextRun> textRuns_;
   std::uint32_t paletteZero_ = 0x000000;
   int foreground_ = 15;

@@ -33,7 +33,7 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4],
 }  // namespace
 
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
-                                           const std::vector<std::uint8_t>& indices,
+                                           std::span<const std::uint8_t> indices,
                                            const std::vector<std::uint32_t>& paletteRgb) {
   if (width <= 0 || height <= 0)
     throw std::invalid_argument("EncodeIndexedPng: empty image");

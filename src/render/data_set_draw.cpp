@@ -94,8 +94,8 @@ void DrawHistogram(const DrawDevice& device, Graph& graph, const DataSet& record
   if (!SpanFits(graph, record) || record.pointCount < 1) return;
   const GraphSetup& setup = graph.setup;
   const AxisWindow& w = setup.axisWindow;
-  std::vector<float>& X = graph.points.X;
-  const std::vector<float>& Y = graph.points.Y;
+  StoreVector& X = graph.points.X;
+  const StoreVector& Y = graph.points.Y;
   const std::size_t s = static_cast<std::size_t>(record.firstPoint);
   const std::size_t e = s + static_cast<std::size_t>(record.pointCount) - 1;
   const bool plot = IsPlotDevice(device.name);
@@ -196,8 +196,8 @@ void DrawDataSetScreen(ScreenCanvas& canvas, Graph& graph, int set, bool erase,
   const GraphSetup& setup = graph.setup;
   const int n = record.pointCount;
   if (n < 3 && record.curveCode != 0) record.curveCode = 0;
-  std::vector<float>& X = graph.points.X;
-  std::vector<float>& Y = graph.points.Y;
+  StoreVector& X = graph.points.X;
+  StoreVector& Y = graph.points.Y;
   const std::size_t s = static_cast<std::size_t>(record.firstPoint);
   X[s - 1] = X[s];
   Y[s - 1] = Y[s];
@@ -302,8 +302,8 @@ void DrawDataSetPlot(PlotChannel& channel, Graph& graph, int set) {
   // before any screen drawing must not hand such a set on either.
   const int curve = n < 3 ? 0 : DrawnCurve(graph, set, record.curveCode);
   const bool arrow = IsArrow(curve);
-  const std::vector<float>& X = graph.points.X;
-  const std::vector<float>& Y = graph.points.Y;
+  const StoreVector& X = graph.points.X;
+  const StoreVector& Y = graph.points.Y;
   const std::size_t s = static_cast<std::size_t>(record.firstPoint);
 
   channel.WriteLine(PlotLine().Item("SP").Int(record.pen).Item(";PU"));
@@ -415,8 +415,8 @@ void ArrowHead(Graph& graph, int set, float size) {
   const GraphSetup& setup = graph.setup;
   const AxisWindow& win = setup.axisWindow;
   const float W = setup.frameWidth, H = setup.frameHeight;
-  std::vector<float>& X = graph.points.X;
-  std::vector<float>& Y = graph.points.Y;
+  StoreVector& X = graph.points.X;
+  StoreVector& Y = graph.points.Y;
   const std::size_t tip = static_cast<std::size_t>(record.firstPoint + record.pointCount - 3);
 
   const float L = size * W * 0.01f;

@@ -57,7 +57,7 @@ bool SameBars(const ErrorBarLine& a, const ErrorBarLine& b) {
 // What a failed read must leave alone.
 struct ModelState {
   int dataSets, freePoints, limitCount, freeLimits;
-  std::vector<float> x, y, lowerX;
+  StoreVector x, y, lowerX;
   friend bool operator==(const ModelState&, const ModelState&) = default;
 };
 ModelState StateOf(const Graph& g) {

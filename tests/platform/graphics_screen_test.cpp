@@ -244,16 +244,31 @@ TEST(GraphicsScreen, LinesMatchTheStepByStepDefinition) {
 }
 
 // A polyline is its segments drawn one by one, whatever the points: off the screen, far off it,
-// not numbers, halves to round, with a clip window and a style.
+// not numbers, halves to round, with a clip window and a style; and dense, as a large data set
+// is, many points to a pixel column, going out of a column and back into it.
 TEST(GraphicsScreen, PolylineDrawsAsItsSegments) {
   std::mt19937 rng(11);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double special[] = {nan, 2.0e6, -3.0e6, 1048576.0, -1048576.5, 1.0e300, 100.5, 101.5, -0.5};
-  std::uniform_real_distribution<double> coord(-40, 680);
-  for (int round = 0; round < 60; ++round) {
+  std::uniform_real_distribution<double> coord(-40, 680), noise(-12, 12);
+  for (int round = 0; round < 90; ++round) {
     std::vector<double> xy;
+    if (round >= 60) {
+      const double step = (round % 3 + 1) * 0.03, y0 = round % 2 ? 45 : 200;
+      for (int i = 0; i < 600; ++i) {
+        double x = 30 + i * step + (round % 4 == 0 && i % 97 == 3 ? 2000 : 0), y = y0 + noise(rng);
+        if (round < 75) {
+          if (i % 50 == 7) x -= 1.4;  // into the last column again
+        } else if (i % 20 == 0) {
+          x += 1.5;  // out of the column, and back into it at the other level
+        }
+        if (round >= 75 && (i / 20) % 2 == 1) y += 150;
+        xy.push_back(x);
+        xy.push_back(i % 113 == 5 ? nan : y);
+      }
+    }
     const std::size_t n = round % 7;  // from no point at all
-    for (std::size_t i = 0; i < 2 * (n + 3 * (round % 5)); ++i)
+    for (std::size_t i = 0; round < 60 && i < 2 * (n + 3 * (round % 5)); ++i)
       xy.push_back(rng() % 6 == 0 ? special[rng() % std::size(special)] : std::nearbyint(coord(rng) * 2) / 2);
     const std::size_t points = xy.size() / 2;
     const auto style = static_cast<std::uint16_t>(round % 3 == 0 ? 0xFFFF : rng() & 0xFFFF);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -46,10 +47,10 @@ TEST(Png, LargerPalettesUseAByteAPixel) {
 
 TEST(Png, RejectsPixelsThePaletteCannotShow) {
   const std::vector<std::uint32_t> two = {0x000000, 0xFFFFFF};
-  EXPECT_THROW(EncodeIndexedPng(2, 1, {0, 2}, two), std::invalid_argument);
-  EXPECT_THROW(EncodeIndexedPng(2, 2, {0, 1}, two), std::invalid_argument);
-  EXPECT_THROW(EncodeIndexedPng(0, 0, {}, two), std::invalid_argument);
-  EXPECT_THROW(EncodeIndexedPng(1, 1, {0}, {}), std::invalid_argument);
+  EXPECT_THROW(EncodeIndexedPng(2, 1, std::vector<std::uint8_t>{0, 2}, two), std::invalid_argument);
+  EXPECT_THROW(EncodeIndexedPng(2, 2, std::vector<std::uint8_t>{0, 1}, two), std::invalid_argument);
+  EXPECT_THROW(EncodeIndexedPng(0, 0, std::vector<std::uint8_t>{}, two), std::invalid_argument);
+  EXPECT_THROW(EncodeIndexedPng(1, 1, std::vector<std::uint8_t>{0}, {}), std::invalid_argument);
 }
 
 TEST(Png, ScreenImageCarriesTheCurrentPalette) {
@@ -64,7 +65,7 @@ TEST(Png, ScreenImageCarriesTheCurrentPalette) {
   ASSERT_EQ(d.palette.size(), 16u);
   EXPECT_EQ(d.palette[0], 0x0000A2u);
   EXPECT_EQ(d.palette[14], 0xFFFF55u);
-  EXPECT_EQ(d.indices, s.Pixels());
+  EXPECT_TRUE(std::ranges::equal(d.indices, s.Pixels()));
 
   s.SetMode(GraphicsMode::Hercules);
   s.SetPixel(719, 347, 1);

@@ -419,7 +419,7 @@ TEST(DrawCaptionScreen, BoxAndTextInsideTheFrame) {
 
 TEST(DrawCaptionScreen, EraseDrawsEverythingInTheFillColour) {
   ScreenFixture f;
-  const std::vector<std::uint8_t> before = f.screen.Pixels();
+  const PixelBuffer before = f.screen.Pixels();
   const Caption c = MakeCaption("T_1^\\a", "RM", 7, 2);
   DrawCaptionScreen(f.screen, f.display, f.setup, c, false);
   EXPECT_NE(f.screen.Pixels(), before);
@@ -430,7 +430,7 @@ TEST(DrawCaptionScreen, EraseDrawsEverythingInTheFillColour) {
 TEST(DrawCaptionScreen, ClippedToTheFrameInteriorAndScratchCellKept) {
   ScreenFixture f;
   f.screen.PrintText(1, 1, "WAIT...", 15);
-  const std::vector<std::uint8_t> before = f.screen.Pixels();
+  const PixelBuffer before = f.screen.Pixels();
   // Anchored near the top right corner: box and text run over the frame.
   DrawCaptionScreen(f.screen, f.display, f.setup,
                     MakeCaption("A long caption that runs off", "LT", 9.5f, 10.2f), false);

@@ -57,14 +57,14 @@ class CrossHairsTest : public ::testing::Test {
     return {static_cast<int>(std::nearbyint((f.frameLeft + f.frameRight) / 2.0)),
             static_cast<int>(std::nearbyint((f.frameTop + f.frameBottom) / 2.0))};
   }
-  int PixelIn(const std::vector<std::uint8_t>& shot, int x, int y) const {
+  int PixelIn(const PixelBuffer& shot, int x, int y) const {
     return shot.at(static_cast<std::size_t>(y) * graphics.Width() + x);
   }
 
   GraphicsScreen graphics;
   TextScreen text;
   // The graph screen's pixels before each key.
-  std::vector<std::vector<std::uint8_t>> shots;
+  std::vector<PixelBuffer> shots;
   RecordingKeyboard keys;
   SilentSound sound;
   Display display;
@@ -102,7 +102,7 @@ TEST_F(CrossHairsTest, StepsOfEachAdapter) {
     shots.clear();
     keys.Push(F10);
     EXPECT_EQ(Run(true), 0);
-    const std::vector<std::uint8_t>& shot = shots.at(0);
+    const PixelBuffer& shot = shots.at(0);
     const auto [x, y] = Centre();
     const int ink = PixelIn(shot, x, y);
     EXPECT_NE(ink, 0);
@@ -154,7 +154,7 @@ TEST_F(CrossHairsTest, CrossIsDrawnAndTakenAwayExactly) {
   // A busy picture round the centre, so that every pixel under the cross matters.
   for (int y = 200; y < 290; ++y)
     for (int x = 300; x < 400; ++x) graphics.SetPixel(x, y, (x * 7 + y * 3) % 16);
-  const std::vector<std::uint8_t> picture = graphics.Pixels();
+  const PixelBuffer picture = graphics.Pixels();
   keys.Push(Right);
   keys.Push(CoarseDown);
   keys.Push(Left);
@@ -166,8 +166,8 @@ TEST_F(CrossHairsTest, CrossIsDrawnAndTakenAwayExactly) {
   auto onCross = [](int x, int y, int px, int py) {
     return (x == px && std::abs(y - py) <= 8) || (y == py && std::abs(x - px) <= 8);
   };
-  const std::vector<std::uint8_t>& first = shots[0];
-  const std::vector<std::uint8_t>& end = graphics.Pixels();
+  const PixelBuffer& first = shots[0];
+  const PixelBuffer& end = graphics.Pixels();
   int crossPixels = 0;
   for (int y = 0; y < graphics.Height(); ++y)
     for (int x = 0; x < graphics.Width(); ++x) {
@@ -205,7 +205,7 @@ TEST_F(CrossHairsTest, PromptsOnEachAdapter) {
       UseAdapter(c.adapter, c.colour);
       keys.Push(F10);
       Run(captionMode);
-      const std::vector<std::uint8_t>& shot = shots.back();
+      const PixelBuffer& shot = shots.back();
       const bool colourDisplay = ColourDisplay(display);
       const int ink = colourDisplay ? colours.key : 15;
 
@@ -375,8 +375,8 @@ TEST_F(DefineArrowTest, AddsShaftAndHead) {
   EXPECT_EQ(set.firstPoint, 13);
   EXPECT_EQ(set.pointCount, 4);
   EXPECT_EQ(graph.FreePoints, free - 6);
-  const std::vector<float>& X = graph.points.X;
-  const std::vector<float>& Y = graph.points.Y;
+  const StoreVector& X = graph.points.X;
+  const StoreVector& Y = graph.points.Y;
   EXPECT_EQ(X[13], graph.pickX[1]);
   EXPECT_EQ(Y[13], graph.pickY[1]);
   EXPECT_EQ(X[14], graph.pickX[2]);

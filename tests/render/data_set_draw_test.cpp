@@ -711,7 +711,7 @@ TEST(ArrowHeadTest, SetWithoutAShaftSegmentIsLeftAlone) {
   Graph graph{GraphLimits{.MaxPoints = 20, .MaxLimits = 5}};
   graph.setup.axisWindow = {0, 10, 0, 10};
   const int k = AddSet(graph, {.lineCode = 7, .points = {{1, 5}, {2, 2}, {3, 3}}, .curveCode = 6});
-  const std::vector<float> before = graph.points.X;
+  const StoreVector before = graph.points.X;
   ArrowHead(graph, k, 10);
   EXPECT_EQ(graph.points.X, before);
 }

@@ -433,7 +433,7 @@ TEST(ScreenGraph, BottomTitleAndLabelChoiceN) {
 
 TEST(ScreenFrame, RedrawsOverAnOldPicture) {
   Drawn d(adapter::Vga, LinearSetup(0, 10, 5, 0, 100, 0));
-  const std::vector<std::uint8_t> before = d.screen.Pixels();
+  const PixelBuffer before = d.screen.Pixels();
   d.screen.FillRectangle(100, 100, 200, 200, 12);  // a data set
   d.screen.SetForeground(3);
   ScreenFrame(d.screen, d.display, d.setup);

@@ -96,7 +96,7 @@ TEST(DataFileCommand, ANewSetOverACaptionShowsAsWhenDrawnTwice) {
     DataFileCommand(r.p);
     ASSERT_EQ(r.p.graph.DataSetCount, 2);
     ASSERT_EQ(r.keyboard.Pending(), 0u);
-    const std::vector<std::uint8_t> shown = r.graphics.Pixels();
+    const PixelBuffer shown = r.graphics.Pixels();
     const std::vector<TextRun> runs = r.graphics.TextRuns();
 
     r.graphics.Clear();

@@ -263,7 +263,7 @@ TEST(SwitchScreen, TheKeptImageComesBack) {
     ASSERT_TRUE(g.Showing());
     g.Line(0, 100, g.Width() - 1, 100, 1);
     g.FillRectangle(300, 150, 340, 190, 1);
-    const std::vector<std::uint8_t> before = g.Pixels();
+    const PixelBuffer before = g.Pixels();
 
     rig.Keys({Enter});
     SwitchScreen(p, true);

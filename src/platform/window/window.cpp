@@ -251,7 +251,7 @@ void Window::DrawGraph() {
   const int w = graphics_->Width(), h = graphics_->Height();
   std::array<std::uint32_t, 256> rgb;
   for (int i = 0; i < 256; ++i) rgb[i] = 0xFF000000u | graphics_->RgbOf(i);
-  const std::vector<std::uint8_t>& pixels = graphics_->Pixels();
+  const PixelBuffer& pixels = graphics_->Pixels();
   frame_.resize(static_cast<std::size_t>(w) * h);
   for (std::size_t i = 0; i < frame_.size(); ++i) frame_[i] = rgb[pixels[i]];
   Upload(w, h);
