@@ -29,12 +29,19 @@ constexpr std::array<unsigned char, 256> kClass = [] {
 }();
 bool IsBlank(char c) { return kClass[static_cast<unsigned char>(c)] & kBlank; }
 
-// Appends the digits at p to m (modulo 2^64: only runs short enough to be exact are used) and
-// counts them in n; the end of them.
-[[gnu::always_inline]] inline const char* Digits(const char* p, const char* end, std::uint64_t& m, int& n) {
-  while (p < end && IsDigit(*p)) {
-    m = m * 10 + static_cast<unsigned>(*p - '0');
-    ++p, ++n;
+// The digits at p, with at most one point among them, appended to m (modulo 2^64: only runs
+// short enough to be exact are used); the end of them, and the point in `point` (or null).
+[[gnu::always_inline]] inline const char* Digits(const char* p, const char* end, std::uint64_t& m,
+                                                 const char*& point) {
+  for (; p < end; ++p) {
+    const auto d = static_cast<unsigned char>(*p - '0');
+    if (d < 10) {
+      m = m * 10 + d;
+    } else if (*p == '.' && point == nullptr) {
+      point = p;
+    } else {
+      break;
+    }
   }
   return p;
 }
@@ -163,18 +170,18 @@ void HpglReader::ReadParameters(Command& command, std::size_t limit) {
   // The place in locals: the text is chars, which could alias the members, so a member cursor
   // would be stored and loaded again at every character.
   const char* const text = text_.data();
-  const std::size_t size = text_.size();
-  std::size_t at = at_;
-  const auto fail = [&](const std::string& message, std::size_t where) {
-    at_ = at;
-    Fail(message, where);
+  const char* const end = text + text_.size();
+  const char* p = text + at_;
+  const auto fail = [&](const std::string& message, const char* where) {
+    at_ = static_cast<std::size_t>(p - text);
+    Fail(message, static_cast<std::size_t>(where - text));
   };
   for (;;) {
-    while (at < size && IsBlank(text[at])) ++at;
-    if (at >= size) break;
-    const char c = text[at];
+    while (p < end && IsBlank(*p)) ++p;
+    if (p == end) break;
+    const char c = *p;
     if (kClass[static_cast<unsigned char>(c)] & kEndsNumbers) {
-      if (c == ';') ++at;
+      if (c == ';') ++p;
       break;  // the end of the command, or the next one
     }
     if (limit > 0 && command.params.size() == limit) {
@@ -185,38 +192,35 @@ void HpglReader::ReadParameters(Command& command, std::size_t limit) {
       break;
     }
     if (!(IsDigit(c) || c == '-' || c == '+' || c == '.'))
-      fail(std::string("unexpected character ") + DescribeChar(c) + " in the parameters of " + command.name, at);
+      fail(std::string("unexpected character ") + DescribeChar(c) + " in the parameters of " + command.name, p);
 
-    const std::size_t start = at;
-    bool negative = false;
-    if (c == '-' || c == '+') {
-      negative = c == '-';
-      ++at;
-    }
-    const std::size_t digits = at;
+    const char* const start = p;
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') ++p;
+    const char* const digits = p;
     // The common case, few digits and a small exponent, is converted exactly here (one exact
     // division or product of exact doubles); anything else goes to from_chars.
     std::uint64_t mantissa = 0;
-    int count = 0, fraction = 0, exponent = 0;
-    const char* p = Digits(text + at, text + size, mantissa, count);
-    if (p < text + size && *p == '.') p = Digits(p + 1, text + size, mantissa, fraction);
-    count += fraction;
-    at = static_cast<std::size_t>(p - text);
+    const char* point = nullptr;
+    p = Digits(p, end, mantissa, point);
+    const int fraction = point != nullptr ? static_cast<int>(p - point - 1) : 0;
+    const int count = static_cast<int>(p - digits) - (point != nullptr);
+    int exponent = 0;
     if (count == 0) fail(std::string("a malformed number in the parameters of ") + command.name, start);
-    if (at < size && (text[at] == 'E' || text[at] == 'e')) {
-      std::size_t e = at + 1;
+    if (p < end && (*p == 'E' || *p == 'e')) {
+      const char* e = p + 1;
       bool minus = false;
-      if (e < size && (text[e] == '+' || text[e] == '-')) minus = text[e++] == '-';
-      if (e < size && IsDigit(text[e])) {
-        at = e;
-        while (at < size && IsDigit(text[at])) {
-          if (exponent < 10000) exponent = exponent * 10 + (text[at] - '0');
-          ++at;
+      if (e < end && (*e == '+' || *e == '-')) minus = *e++ == '-';
+      if (e < end && IsDigit(*e)) {
+        p = e;
+        while (p < end && IsDigit(*p)) {
+          if (exponent < 10000) exponent = exponent * 10 + (*p - '0');
+          ++p;
         }
         if (minus) exponent = -exponent;
       }
     }
-    if (at < size && text[at] == '.') fail(std::string("a malformed number in the parameters of ") + command.name, start);
+    if (p < end && *p == '.') fail(std::string("a malformed number in the parameters of ") + command.name, start);
     static constexpr double kPower[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int scale = exponent - fraction;
@@ -224,14 +228,14 @@ void HpglReader::ReadParameters(Command& command, std::size_t limit) {
     if (count <= 15 && scale >= -22 && scale <= 22) {
       v = scale < 0 ? static_cast<double>(mantissa) / kPower[-scale] : static_cast<double>(mantissa) * kPower[scale];
     } else {
-      const auto r = std::from_chars(text + digits, text + at, v);
+      const auto r = std::from_chars(digits, p, v);
       if (r.ec != std::errc() || !std::isfinite(v))
         fail(std::string("a number out of range in the parameters of ") + command.name, start);
     }
     if (v > MaxParameter) fail(std::string("a number out of range in the parameters of ") + command.name, start);
     command.params.push_back(negative ? -v : v);
   }
-  at_ = at;
+  at_ = static_cast<std::size_t>(p - text);
 }
 
 }  // namespace printgl
