@@ -1,7 +1,7 @@
 // printgl as a whole process, side by side with hp2xx on the same files: a VELGRA plot with a
 // data set of 16000 points to EPS and to a trimmed 300 dpi PCX, and one of 1,000,000 points to
-// EPS. A noisy data set of 100,000 points as one PD to 300 dpi PCX and PNG. Also the reading and
-// the EPS writing of the large plot in this process.
+// EPS, and one of 1000 points (the F9 E plot) to EPS. A noisy data set of 100,000 points as one PD to 300 dpi PCX and PNG. Also the reading and
+// the EPS writing of the large plot in this process, and the whole conversion of the small one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,8 +25,8 @@ extern char** environ;
 namespace {
 
 struct Files {
-  std::string dir, small, large, noisy, noisyHp2xx, pcxWindow;
-  std::string smallText, largeText;
+  std::string dir, small, large, noisy, noisyHp2xx, pcxWindow, page;
+  std::string smallText, largeText, pageText;
 };
 
 bool Run(const std::vector<std::string>& args) {
@@ -54,6 +54,9 @@ const Files& TheFiles() {
     f.large = f.dir + "/large.pgl";
     f.smallText = printgl::sample::WholePlot(16000);
     f.largeText = printgl::sample::WholePlot(1000000);
+    f.page = f.dir + "/page.pgl";
+    f.pageText = printgl::sample::WholePlot(1000);
+    std::ofstream(f.page, std::ios::binary) << f.pageText;
     std::ofstream(f.small, std::ios::binary) << f.smallText;
     std::ofstream(f.large, std::ios::binary) << f.largeText;
     // One PU, then one PD through every point, in a clipping window; hp2xx gets it without the
@@ -100,6 +103,10 @@ void BM_PrintglVersion(benchmark::State& state) { Process(state, {PRINTGL_BINARY
 void BM_Printgl16kEps(benchmark::State& state) {
   const Files& f = TheFiles();
   Process(state, PrintglEps(f.small, f.dir + "/a.eps"));
+}
+void BM_Printgl1kEps(benchmark::State& state) {
+  const Files& f = TheFiles();
+  Process(state, PrintglEps(f.page, f.dir + "/p.eps"));
 }
 void BM_Hp2xx16kEps(benchmark::State& state) {
   const Files& f = TheFiles();
@@ -159,6 +166,7 @@ void BM_WriteEps1m(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PrintglVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Printgl1kEps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Printgl16kEps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hp2xx16kEps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Printgl16kMeasure)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -169,8 +177,22 @@ BENCHMARK(BM_Hp2xx1mEps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Printgl100kNoisyPcx300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Printgl100kNoisyPng300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Hp2xx100kNoisyPcx300)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The 1000-point plot from its text to its EPS in this process: reading, running, laying out and
+// writing. The glyphs of its labels are made once in the process, so only the first round has them.
+void BM_Eps1kConversion(benchmark::State& state) {
+  const Files& f = TheFiles();
+  const printgl::Options o;
+  std::FILE* sink = std::fopen("/dev/null", "wb");
+  for (auto _ : state) {
+    const printgl::Drawing d = printgl::RunPlot(f.pageText);
+    benchmark::DoNotOptimize(printgl::WriteEps(sink, d, printgl::MakeLayout(d, o), o, "bench"));
+  }
+  std::fclose(sink);
+}
+
 BENCHMARK(BM_RunPlot1m)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteEps1m)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Eps1kConversion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -37,27 +37,17 @@ class Out {
   // A number with at most two decimals, no trailing zeros: "12.5", "-3", "0.07".
   Out& Num(double v) {
     if (kSize - at_ < kNumRoom) Flush();
-    char* p = buf_ + at_;
-    const long long r = Hundredths(v);
-    if (r < 0) *p++ = '-';
-    // The magnitude unsigned: the most negative value has no positive counterpart.
-    const unsigned long long h = r < 0 ? 0ULL - static_cast<unsigned long long>(r) : static_cast<unsigned long long>(r);
-    unsigned frac;
-    if (h <= 0xFFFFFFFFu) {
-      // Page coordinates: in 32 bits, whose division is the cheaper.
-      const auto h32 = static_cast<std::uint32_t>(h);
-      p = Whole(p, h32 / 100);
-      frac = h32 % 100;
-    } else {
-      p = Whole(p, h / 100);
-      frac = static_cast<unsigned>(h % 100);
-    }
-    if (frac != 0) {
-      *p++ = '.';
-      *p++ = static_cast<char>('0' + frac / 10);
-      if (frac % 10 != 0) *p++ = static_cast<char>('0' + frac % 10);
-    }
-    at_ = static_cast<std::size_t>(p - buf_);
+    at_ = static_cast<std::size_t>(Put(buf_ + at_, v) - buf_);
+    return *this;
+  }
+  // "x y" and a three-character ending (" l\n"), as Num writes numbers: the most of an EPS.
+  Out& Point(double x, double y, const char (&ending)[4]) {
+    if (kSize - at_ < 2 * kNumRoom + 4) Flush();
+    char* p = Put(buf_ + at_, x);
+    *p++ = ' ';
+    p = Put(p, y);
+    std::memcpy(p, ending, 3);
+    at_ = static_cast<std::size_t>(p + 3 - buf_);
     return *this;
   }
   bool Flush() {
@@ -73,30 +63,69 @@ class Out {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
 
+  // Num's number at p, which has kNumRoom bytes; the end of it.
+  [[gnu::always_inline]] static char* Put(char* p, double v) {
+    const long long r = Hundredths(v);
+    if (r < 0) *p++ = '-';
+    // The magnitude unsigned: the most negative value has no positive counterpart.
+    const unsigned long long h = r < 0 ? 0ULL - static_cast<unsigned long long>(r) : static_cast<unsigned long long>(r);
+    unsigned frac;
+    if (h < 1000000) {
+      // Page coordinates, below 10000 points: up to two pairs of digits, written in place.
+      const auto h32 = static_cast<std::uint32_t>(h);
+      const std::uint32_t whole = h32 / 100;
+      frac = h32 % 100;
+      if (whole >= 100) {
+        p = Lead(p, whole / 100);
+        std::memcpy(p, kPairs + 2 * (whole % 100), 2);
+        p += 2;
+      } else {
+        p = Lead(p, whole);
+      }
+    } else {
+      p = Whole(p, h / 100);
+      frac = static_cast<unsigned>(h % 100);
+    }
+    if (frac != 0) {
+      // Both decimals go in; the second stays only when it is not a zero.
+      *p = '.';
+      std::memcpy(p + 1, kPairs + 2 * frac, 2);
+      p += frac % 10 != 0 ? 3 : 2;
+    }
+    return p;
+  }
+
+  // One or two digits of n, below 100, at p, without a leading zero; the end of them.
+  [[gnu::always_inline]] static char* Lead(char* p, std::uint32_t n) {
+    if (n >= 10) {
+      std::memcpy(p, kPairs + 2 * n, 2);
+      return p + 2;
+    }
+    *p = static_cast<char>('0' + n);
+    return p + 1;
+  }
+
   // The digits of `whole` at `p`; the end of them.
-  template <typename U>
-  static char* Whole(char* p, U whole) {
-    char digits[24];
-    char* d = digits + sizeof digits;
+  static char* Whole(char* p, unsigned long long whole) {
+    int n = 1;
+    for (unsigned long long t = whole; t >= 10; t /= 10) ++n;
+    char* d = p + n;
     while (whole >= 100) {
       d -= 2;
       std::memcpy(d, kPairs + 2 * (whole % 100), 2);
       whole /= 100;
     }
     if (whole >= 10) {
-      d -= 2;
-      std::memcpy(d, kPairs + 2 * whole, 2);
+      std::memcpy(d - 2, kPairs + 2 * whole, 2);
     } else {
-      *--d = static_cast<char>('0' + whole);
+      d[-1] = static_cast<char>('0' + whole);
     }
-    const auto n = static_cast<std::size_t>(digits + sizeof digits - d);
-    for (std::size_t i = 0; i < n; ++i) p[i] = d[i];
     return p + n;
   }
 
   // v * 100 rounded to the nearest, halves away from zero (as llround), without the library call
   // where the product is exact enough to split into whole and fraction.
-  static long long Hundredths(double v) {
+  [[gnu::always_inline]] static long long Hundredths(double v) {
     const double t = v * 100;
     if (!(std::fabs(t) < 4503599627370496.0)) return std::llround(t);  // 2^52, or not a number
     long long r = static_cast<long long>(t);
@@ -188,12 +217,10 @@ bool WriteEps(std::FILE* f, const Drawing& d, const Layout& l, const Options& o,
           out.Num(std::fmod(travelled, pattern * unit)) << " setdash\n";
         }
         // Carry on from the last point of the previous piece.
-        out.Num(X(p - 2)) << ' ';
-        out.Num(Y(p - 2)) << " m\n";
+        out.Point(X(p - 2), Y(p - 2), " m\n");
       }
       if (i > 0 && dashed) travelled += std::hypot(X(p) - X(p - 2), Y(p) - Y(p - 2));
-      out.Num(X(p)) << ' ';
-      out.Num(Y(p)) << (i == 0 ? " m\n" : " l\n");
+      out.Point(X(p), Y(p), i == 0 ? " m\n" : " l\n");
     }
     out << "s\n";
     if (dashed) type = -2;  // the next stroke sets its pattern afresh (the offset may have moved)

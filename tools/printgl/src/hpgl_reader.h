@@ -39,7 +39,8 @@ inline constexpr double MaxParameter = 1e12;
 
 class HpglReader {
  public:
-  explicit HpglReader(std::string_view text) : text_(text) {}
+  explicit HpglReader(std::string_view text)
+      : text_(text), stops_(!text.empty() && !(text.back() >= '0' && text.back() <= '9') && text.back() != '.') {}
 
   // The next command; false at the end of the plot (the end of the text, or a DOS end-of-file
   // mark, Ctrl-Z). Device-control sequences (ESC . ...) are passed over and counted.
@@ -57,8 +58,15 @@ class HpglReader {
   std::string_view ReadText(const Command& command);
   void SkipDeviceControl();
   [[noreturn]] void Fail(const std::string& message, std::size_t at) const;
+  // What is at `at` where a command should begin.
+  [[noreturn, gnu::cold, gnu::noinline]] void CommandError(std::size_t at) const;
+  // "`what` in the parameters of" the command, at `at`; what null: an unexpected character there.
+  [[noreturn, gnu::cold, gnu::noinline]] void ParameterError(const char* what, const Command& command,
+                                                             std::size_t at) const;
 
   std::string_view text_;
+  // The text ends in neither a digit nor a point, so a run of them stops before its end.
+  bool stops_;
   std::size_t at_ = 0;
   char terminator_ = ETX;
   int device_controls_ = 0;

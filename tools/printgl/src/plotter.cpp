@@ -155,8 +155,8 @@ class Plotter {
     return p.x >= clip_min_.x && p.x <= clip_max_.x && p.y >= clip_min_.y && p.y <= clip_max_.y;
   }
   // Liang-Barsky: the part of a-b inside the window, false when none is.
-  bool Clip(Vec& a, Vec& b) const {
-    if (Inside(a) && Inside(b)) return true;
+  [[gnu::always_inline]] bool Clip(Vec& a, Vec& b) const { return (Inside(a) && Inside(b)) || ClipPart(a, b); }
+  [[gnu::noinline]] bool ClipPart(Vec& a, Vec& b) const {
     double t0 = 0, t1 = 1;
     const double dx = b.x - a.x, dy = b.y - a.y;
     auto edge = [&](double p, double q) {
@@ -188,7 +188,7 @@ class Plotter {
     const Vec s = Sheet(p);
     return {static_cast<float>(s.x), static_cast<float>(s.y)};
   }
-  void AddPoint(Vec p) {
+  [[gnu::always_inline]] void AddPoint(Vec p) {
     const auto [x, y] = Stored(p);
     if (ink_ != nullptr) {
       Extend(x, y);
@@ -347,7 +347,7 @@ class Plotter {
                     c.offset);
   }
   void Pairs(const Command& c) {
-    if (c.params.size() % 2 != 0)
+    if (c.params.size() % 2 != 0) [[unlikely]]
       throw HpglError(std::string("an odd number of coordinates for ") + c.name + ": " +
                           std::to_string(c.before + c.params.size()),
                       c.offset);
@@ -411,30 +411,39 @@ class Plotter {
     EndStroke();
   }
 
-  void Execute(const Command& c) {
+  // The pen movements, nearly every command of a plot, without the frame of the rest.
+  [[gnu::always_inline]] void Execute(const Command& c) {
+    if (c.name[0] == 'P') {
+      switch (c.name[1]) {
+        case 'A':
+          Pairs(c);
+          relative_ = false;
+          Moves(c);
+          return;
+        case 'R':
+          Pairs(c);
+          relative_ = true;
+          Moves(c);
+          return;
+        case 'U':
+          Pairs(c);
+          if (c.before == 0) PenUp();
+          Moves(c);
+          return;
+        case 'D':
+          Pairs(c);
+          if (c.before == 0) PenDown();
+          Moves(c);
+          return;
+        default: break;
+      }
+    }
+    ExecuteOther(c);
+  }
+  [[gnu::noinline]] void ExecuteOther(const Command& c) {
     const auto& p = c.params;
     const int key = (c.name[0] << 8) | c.name[1];
     switch (key) {
-      case ('P' << 8) | 'A':
-        Pairs(c);
-        relative_ = false;
-        Moves(c);
-        return;
-      case ('P' << 8) | 'R':
-        Pairs(c);
-        relative_ = true;
-        Moves(c);
-        return;
-      case ('P' << 8) | 'U':
-        Pairs(c);
-        if (c.before == 0) PenUp();
-        Moves(c);
-        return;
-      case ('P' << 8) | 'D':
-        Pairs(c);
-        if (c.before == 0) PenDown();
-        Moves(c);
-        return;
       case ('I' << 8) | 'N':
         Count(c, {0, 1});
         Reset(true);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "base/char_widths.h"
@@ -177,22 +179,34 @@ Glyph Box(float body) {
   return g;
 }
 
-std::array<Glyph, 256> MakeFont() {
-  std::array<Glyph, 256> font;
-  for (int c = 33; c < 256; ++c) font[c] = Box(AdvanceOf(static_cast<unsigned char>(c)) * FontUnitsPerWidth - 2 * FontBearing);
-  for (int c = 0; c <= 32; ++c) font[c] = {};
-  font[127] = {};
-  for (const Design& d : kDesigns) font[d.code] = Build(d.strokes);
-  return font;
+// Where each code's design is in kDesigns (-1: none); a later design of a code would win.
+constexpr std::array<short, 256> kDesignOf = [] {
+  std::array<short, 256> t{};
+  t.fill(-1);
+  for (std::size_t i = 0; i < std::size(kDesigns); ++i) t[kDesigns[i].code] = static_cast<short>(i);
+  return t;
+}();
+
+Glyph MakeGlyph(unsigned char code) {
+  if (kDesignOf[code] >= 0) return Build(kDesigns[kDesignOf[code]].strokes);
+  if (code <= 32 || code == 127) return {};
+  return Box(AdvanceOf(code) * FontUnitsPerWidth - 2 * FontBearing);
 }
 
 }  // namespace
 
 float AdvanceOf(unsigned char code) { return 1.5f * velgra::CharWidthOf(code); }
 
+// Each glyph is made when first asked for: a plot labels with a few characters, and making all
+// of them was a fifth of a small conversion. They are kept to the end of the process.
 const Glyph& GlyphOf(unsigned char code) {
-  static const std::array<Glyph, 256> font = MakeFont();
-  return font[code];
+  static std::array<std::atomic<const Glyph*>, 256> font{};
+  const Glyph* g = font[code].load(std::memory_order_acquire);
+  if (g != nullptr) return *g;
+  const Glyph* made = new Glyph(MakeGlyph(code));
+  if (font[code].compare_exchange_strong(g, made, std::memory_order_acq_rel)) return *made;
+  delete made;  // another thread made it first
+  return *g;
 }
 
 }  // namespace printgl

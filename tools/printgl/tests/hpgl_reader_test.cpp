@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +56,58 @@ TEST(HpglReader, NumbersReadAsTheNearestDouble) {
       ASSERT_EQ(c[0].params.size(), 2u);
       EXPECT_EQ(c[0].params[1], want);
       EXPECT_EQ(c.size(), after.find("PD") == std::string::npos ? 1u : 2u);
+    }
+  }
+}
+
+// The quick conversion against the general one (from_chars) on borderline numbers, at the end of
+// the text and before each separator (the digit runs are read unbounded only where the text
+// cannot end in one): the same bits, or an error for what is no number or out of range.
+TEST(HpglReader, QuickNumbersAgreeWithTheGeneralConversion) {
+  std::vector<std::string> tokens = {
+      "0", "-0", "+0", "00000", "-000.000", ".5", "5.", "-.5", "+.5", "0.1", "0.3", "-8105.074", "14699.7",
+      "123456789012345", "1234567890123456", "12345678.9012345", "1234567.89012345", "0.000000000000001",
+      "999999999999.9", "1000000000000", "999999999999.99999", "4503599627370497", "9007199254740993",
+      "1e5", "1E-5", "2.5e+3", "1e22", "1e-22", "1.5e-23", "3e23", "9e11", "12e-0", "1e+0", "0e99", "1e12",
+      "1.e5", ".5e1", "7e-400", "1.2.3", "-", "+", ".", "+.", "-.", "--1", "+-1", "1..2", "1e13", "1e999",
+      "1.5.", "-.e5", "1e309"};
+  std::mt19937 random(11);
+  for (int i = 0; i < 4000; ++i) {
+    std::string t = random() % 5 == 0 ? "-" : random() % 9 == 0 ? "+" : "";
+    if (random() % 6 == 0) t += std::string(1 + random() % 3, '0');
+    const int digits = 1 + static_cast<int>(random() % 18);
+    const int point = static_cast<int>(random() % (digits + 2));  // digits + 1: none
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) t += '.';
+      t += static_cast<char>('0' + random() % 10);
+    }
+    if (point == digits) t += '.';
+    if (random() % 8 == 0) t += (random() % 2 ? "e" : "E") + std::to_string(static_cast<int>(random() % 50) - 30);
+    tokens.push_back(t);
+  }
+  const std::string etx(1, ETX);
+  for (const std::string& t : tokens) {
+    // The reader's number: a sign, digits with at most one point among them, an exponent.
+    static const std::regex kNumber(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    const bool negative = t[0] == '-';
+    const std::size_t from = t[0] == '-' || t[0] == '+';
+    double want = 0;
+    const auto r = std::from_chars(t.data() + from, t.data() + t.size(), want);
+    const bool valid = std::regex_match(t, kNumber) && r.ec == std::errc() && r.ptr == t.data() + t.size() &&
+                       std::isfinite(want) && want <= MaxParameter;
+    if (negative) want = -want;
+    for (const std::string& after : {std::string(), std::string(" PD;"), std::string(","), etx, std::string("\r\n"),
+                                     std::string(";"), std::string("PU")}) {
+      SCOPED_TRACE("PA 1," + t + after);
+      try {
+        const auto c = ReadAll("PA 1," + t + after);
+        ASSERT_TRUE(valid) << "read as " << c[0].params.back();
+        ASSERT_EQ(c[0].params.size(), 2u);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(c[0].params[1]), std::bit_cast<std::uint64_t>(want))
+            << c[0].params[1] << " for " << want;
+      } catch (const HpglError& e) {
+        EXPECT_FALSE(valid) << e.what();
+      }
     }
   }
 }

@@ -1,10 +1,11 @@
-// The stroke font, the PCX run-length code, the braille cells, and a plot file damaged at random.
+// The stroke font, the EPS numbers, the PCX run-length code, the braille cells, and a plot file damaged at random.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,64 @@ TEST(StrokeFont, EveryGlyphStaysInsideItsAdvance) {
   EXPECT_FLOAT_EQ(AdvanceOf('M'), 1.5f * 0.9167f);
   EXPECT_FLOAT_EQ(AdvanceOf(129), 0.0f);
   EXPECT_FLOAT_EQ(AdvanceOf(200), 1.5f);
+}
+
+// v * 100 rounded to the nearest, halves away from zero, with at most two decimals and no
+// trailing zeros: the EPS coordinates as a plain conversion writes them.
+std::string TwoDecimals(double v) {
+  const long long r = std::llround(v * 100);
+  const unsigned long long h = r < 0 ? 0ULL - static_cast<unsigned long long>(r) : static_cast<unsigned long long>(r);
+  std::string s = (r < 0 ? "-" : "") + std::to_string(h / 100);
+  const unsigned frac = static_cast<unsigned>(h % 100);
+  if (frac != 0) s += "." + std::to_string(frac / 10) + (frac % 10 != 0 ? std::to_string(frac % 10) : "");
+  return s;
+}
+
+// Every coordinate of an EPS is written as TwoDecimals writes it: at the roundings, at the
+// lengths of one to four digits and beyond (the quick forms end there), signed and not.
+TEST(EpsNumbers, CoordinatesAreWrittenAsAPlainConversionWritesThem) {
+  std::vector<double> values = {0,        0.001,    0.004999, 0.005,     0.015,     0.125,     0.5,
+                                0.994,    0.995,    1,         9.99,      9.995,     10,        99.995,
+                                100,      999.99,   999.995,   1000,      9999.99,   9999.995,  10000,
+                                10000.01, 12345.6,  99999.99,  999999.99, 1e6,       4294967.29, 4294967.3,
+                                1e10,     4.5e13,   1e14};
+  std::mt19937 random(7);
+  for (int i = 0; i < 600; ++i) {
+    const double magnitude = std::pow(10.0, static_cast<double>(random() % 150) / 10 - 3);  // 1e-3 to 1e12
+    values.push_back(magnitude * std::uniform_real_distribution<double>(1, 10)(random));
+  }
+  const std::size_t n = values.size();
+  for (std::size_t i = 0; i < n; ++i) values.push_back(-values[i]);
+  // One stroke through every value in x, and in y in the other order; the view is the sheet
+  // scaled so that a sheet unit is a point.
+  Drawing d;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    d.xy.push_back(static_cast<float>(values[i] / 72));
+    d.xy.push_back(static_cast<float>(values[values.size() - 1 - i] / 72));
+  }
+  ASSERT_LT(values.size(), 1500u);  // one piece
+  d.strokes.push_back({0, static_cast<std::uint32_t>(values.size()), 1, SolidLine, 0});
+  Layout l;
+  l.ax = l.by = 1;
+  l.frame = {0, 0, 1, 1};
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = ::open_memstream(&text, &size);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(WriteEps(f, d, l, Options{}, "numbers"));
+  std::fclose(f);
+  std::istringstream eps(std::string(text, size));
+  std::free(text);
+  std::string line;
+  std::size_t i = 0;
+  while (std::getline(eps, line)) {
+    if (line.size() < 2 || (line.substr(line.size() - 2) != " m" && line.substr(line.size() - 2) != " l")) continue;
+    ASSERT_LT(i, values.size());
+    const double x = static_cast<double>(d.xy[2 * i]) * 72, y = static_cast<double>(d.xy[2 * i + 1]) * 72;
+    EXPECT_EQ(line, TwoDecimals(x) + " " + TwoDecimals(y) + (i == 0 ? " m" : " l")) << values[i];
+    ++i;
+  }
+  EXPECT_EQ(i, values.size());
 }
 
 TEST(CharWidthTable, HoldsTheCaptionEngineWidths) {
