@@ -389,7 +389,7 @@ TEST(GraphFileReader, PointLinesReadInPlaceAsLineByLine) {
   EXPECT_EQ(inPlace.points.Y[6 + 97 * 5], 2);  // " 1,2", read the full way
 
   // A damaged point line past the first block edge is reported at its own line.
-  for (const std::string& wrong : {"1,2x", "1,2\r"}) {
+  for (const char* wrong : {"1,2x", "1,2\r"}) {
     std::vector<std::string> damaged = Lines(text);
     const std::size_t bad = first + 5000;
     damaged[bad] = wrong;
