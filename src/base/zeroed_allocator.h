@@ -4,6 +4,10 @@
 // where a zero-filled vector writes (and so maps) every page at once. Elements made without a
 // value are left as the allocation gives them: zero. So a vector with it is made at its size and
 // not grown again (growing in place after shrinking would show the old values).
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
@@ -34,5 +38,19 @@ struct ZeroedAllocator {
   }
   friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
 };
+
+// Memory about to be written whole, mapped in one call rather than a fault at a time (the
+// pages wholly inside [data, data + bytes)). Older kernels refuse the advice; the pages then
+// come one fault at a time, as without it.
+inline void MapPages(const void* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto at = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (at + page - 1) / page * page, end = (at + bytes) / page * page;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)data, (void)bytes;
+#endif
+}
 
 }  // namespace velgra

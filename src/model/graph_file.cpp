@@ -15,6 +15,7 @@
 #include "base/fixed_text.h"
 #include "base/number_format.h"
 #include "base/runtime_error.h"
+#include "base/zeroed_allocator.h"
 
 namespace velgra {
 
@@ -607,6 +608,8 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
     }
   }
 
+  MapPages(g.points.X.data() + 1, static_cast<std::size_t>(P) * sizeof(float));
+  MapPages(g.points.Y.data() + 1, static_cast<std::size_t>(P) * sizeof(float));
   for (std::size_t k = 1; k <= static_cast<std::size_t>(P);) {
     // Lines "x,y" in the quick forms straight from the reader's buffer, up to the first line that
     // is not one or that the buffer holds only in part, which is read the usual way.

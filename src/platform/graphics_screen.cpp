@@ -136,6 +136,8 @@ std::uint32_t GraphicsScreen::RgbOf(int value) const {
   return info_.colours == 2 ? 0xFFFFFF : PcColour(v);
 }
 
+void GraphicsScreen::MapPages() { velgra::MapPages(pixels_.data(), pixels_.size()); }
+
 void GraphicsScreen::Clear() {
   if (!blank_) std::fill(pixels_.begin(), pixels_.end(), 0);
   blank_ = true;

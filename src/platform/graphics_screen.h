@@ -73,6 +73,9 @@ class GraphicsScreen {
   int Foreground() const { return foreground_; }
 
   void Clear();
+  // The whole screen is about to be drawn on (a graph): its memory mapped in one call rather than
+  // a fault at a time. Changes no pixel.
+  void MapPages();
   // Coordinates are rounded to the nearest pixel (halves to even). Drawing obeys the clip window.
   void SetPixel(double x, double y, int colour);
   int ReadPixel(double x, double y) const;  // -1 outside the screen

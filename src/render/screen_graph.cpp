@@ -105,6 +105,7 @@ void ScreenGraph(GraphicsScreen& screen, Display& display, GraphSetup& setup) {
   ApplyScreenLayout(display, setup);
   const ScreenLayout& l = display.layout;
   screen.SetMode(l.mode);
+  screen.MapPages();
   screen.SetShowing(true);
   if (ColourDisplay(display)) screen.SetPaletteZero(ColourBackgroundRgb(display.adapterCode));
 
