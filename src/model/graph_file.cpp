@@ -611,23 +611,38 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
   MapPages(g.points.X.data() + 1, static_cast<std::size_t>(P) * sizeof(float));
   MapPages(g.points.Y.data() + 1, static_cast<std::size_t>(P) * sizeof(float));
   for (std::size_t k = 1; k <= static_cast<std::size_t>(P);) {
-    // Lines "x,y" in the quick forms straight from the reader's buffer, up to the first line that
-    // is not one or that the buffer holds only in part, which is read the usual way.
+    // Point lines straight from the reader's buffer, "x,y" in the quick forms at once, up to a
+    // line that the buffer holds only in part, which is read the usual way.
     const std::string_view held = lines.Held();
     const char* p = held.data();
     const char* const end = p + held.size();
     const std::size_t first = k;
-    for (; k <= static_cast<std::size_t>(P); ++k) {
-      float x, y;
-      const char* q = QuickSingleWide(p, end, x);
-      if (q == nullptr || q == end || *q != ',') break;
-      q = QuickSingleWide(q + 1, end, y);
-      if (q == nullptr || q == end) break;
-      if (*q == '\r' && ++q == end) break;
-      if (*q != '\n') break;
-      g.points.X[k] = x;
-      g.points.Y[k] = y;
-      p = q + 1;
+    for (;;) {
+      for (; k <= static_cast<std::size_t>(P); ++k) {
+        float x, y;
+        const char* q = QuickSingleWide(p, end, x);
+        if (q == nullptr || q == end || *q != ',') break;
+        q = QuickSingleWide(q + 1, end, y);
+        if (q == nullptr || q == end) break;
+        if (*q == '\r' && ++q == end) break;
+        if (*q != '\n') break;
+        g.points.X[k] = x;
+        g.points.Y[k] = y;
+        p = q + 1;
+      }
+      if (k > static_cast<std::size_t>(P)) break;
+      // Another form (the quick reading above would have taken a quick one): the line read in
+      // full as the reader would give it, where it holds the line whole.
+      const char* const lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (lf == nullptr || static_cast<std::size_t>(lf - p) > TextReader::MaxLineLength) break;
+      std::string_view line(p, static_cast<std::size_t>(lf - p));
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      Items it(line, lines.number() + static_cast<int>(k - first) + 1);
+      g.points.X[k] = it.Real();
+      g.points.Y[k] = it.Real();
+      it.End();
+      p = lf + 1;
+      ++k;
     }
     lines.Took(static_cast<std::size_t>(p - held.data()), static_cast<int>(k - first));
     if (k > static_cast<std::size_t>(P)) break;

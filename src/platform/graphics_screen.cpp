@@ -103,8 +103,10 @@ void GraphicsScreen::SetMode(GraphicsMode mode) {
   const std::size_t size = static_cast<std::size_t>(info_.width) * info_.height;
   // A screen nothing was drawn on since it was cleared is not cleared again: a session sets the
   // mode more than once before its first drawing.
-  if (pixels_.size() != size)
+  if (pixels_.size() != size) {
     pixels_ = PixelBuffer(size);
+    pagesMapped_ = false;
+  }
   else if (!blank_)
     std::fill(pixels_.begin(), pixels_.end(), 0);
   blank_ = true;
@@ -136,7 +138,11 @@ std::uint32_t GraphicsScreen::RgbOf(int value) const {
   return info_.colours == 2 ? 0xFFFFFF : PcColour(v);
 }
 
-void GraphicsScreen::MapPages() { velgra::MapPages(pixels_.data(), pixels_.size()); }
+void GraphicsScreen::MapPages() {
+  if (pagesMapped_) return;  // mapped already: the advice would only walk them again
+  velgra::MapPages(pixels_.data(), pixels_.size());
+  pagesMapped_ = true;
+}
 
 void GraphicsScreen::Clear() {
   if (!blank_) std::fill(pixels_.begin(), pixels_.end(), 0);

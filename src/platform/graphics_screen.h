@@ -79,6 +79,11 @@ class GraphicsScreen {
   // Coordinates are rounded to the nearest pixel (halves to even). Drawing obeys the clip window.
   void SetPixel(double x, double y, int colour);
   int ReadPixel(double x, double y) const;  // -1 outside the screen
+  // ReadPixel at whole coordinates, for reading many.
+  int PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= info_.width || y >= info_.height) return -1;
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(info_.width) + static_cast<std::size_t>(x)];
+  }
   // Set bits of the style mask draw, most significant bit first, restarting at each call.
   void Line(double x1, double y1, double x2, double y2, int colour, std::uint16_t style = 0xFFFF);
   // As Line from each of the n points to the next, the style restarting at each; xy holds x and y
@@ -141,6 +146,7 @@ class GraphicsScreen {
   int clipX1_ = 0, clipY1_ = 0, clipX2_ = 0, clipY2_ = 0;
   bool showing_ = false;
   bool blank_ = false;  // every pixel 0 since the last clear
+  bool pagesMapped_ = false;
   std::uint64_t version_ = 0;
 };
 

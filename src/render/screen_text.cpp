@@ -63,7 +63,7 @@ void ScreenText(GraphicsScreen& screen, const Display& display, int x, int y,
     screen.PrintText(1, 1, std::string_view(&c, 1), scratchColour);
     for (int j = 0; j < ch; ++j) {
       for (int i = 0; i < cw; ++i) {
-        if (screen.ReadPixel(i, j) <= 0) continue;
+        if (screen.PixelAt(i, j) <= 0) continue;
         switch (size) {
           case 1: pixels.emplace_back(x + cw * (n - 1) + i, y - ch + 2 + j); break;
           case 2: {
