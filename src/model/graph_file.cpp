@@ -633,6 +633,7 @@ GraphFileRead ReadGraphFile(TextReader& in, Graph& g) {
       if (k > static_cast<std::size_t>(P)) break;
       // Another form (the quick reading above would have taken a quick one): the line read in
       // full as the reader would give it, where it holds the line whole.
+      if (p == end) break;  // nothing held (an empty view may have no storage at all)
       const char* const lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       if (lf == nullptr || static_cast<std::size_t>(lf - p) > TextReader::MaxLineLength) break;
       std::string_view line(p, static_cast<std::size_t>(lf - p));
