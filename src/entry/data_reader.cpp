@@ -235,8 +235,7 @@ inline const char* QuickDeviation(const char* q, const char* const end, float va
   return q + percent;
 }
 
-// "(" minus blanks plus ")", from the "(" to behind the ")"; two numbers and a blank put the ")"
-// at position 4 or later.
+// "(" minus blanks plus ")", from the "(" to behind the ")".
 const char* QuickPair(const char* q, const char* const end, float value, float& lower, float& upper) {
   float minus = 0, plus = 0;
   q = QuickDeviation(SkipSeparators(q + 1, end), end, value, minus);

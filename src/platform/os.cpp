@@ -448,6 +448,18 @@ std::unique_ptr<TextWriter> PosixOs::CreateNew(const std::string& path) {
   return WriterOnFd(fd, path);
 }
 
+namespace {
+
+// A file opened without blocking, made ready to write from its start: a regular file that holds
+// something emptied (an empty one is left alone: ext4 writes a file out at its close once it has
+// been truncated to nothing, which cost each plot a write to the disk), writes blocking again.
+bool EmptiedForWriting(int fd, const struct stat& st) {
+  if (S_ISREG(st.st_mode) && st.st_size != 0 && ftruncate(fd, 0) != 0) return false;
+  return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
 std::unique_ptr<TextWriter> PosixOs::OpenWorkFile(const std::string& path) {
   CheckName(path);
   // Not emptied by the open: what is at the name is checked first.
@@ -461,10 +473,7 @@ std::unique_ptr<TextWriter> PosixOs::OpenWorkFile(const std::string& path) {
     close(fd);
     return nullptr;
   }
-  // An empty file is left alone: ext4 writes a file out at its close once it has been truncated
-  // to nothing, which cost each plot a write to the disk.
-  if ((st.st_size != 0 && ftruncate(fd, 0) != 0) ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (!EmptiedForWriting(fd, st)) {
     const int err = errno;
     close(fd);
     ThrowErrno(err, path);
@@ -485,15 +494,14 @@ int PosixOs::Run(const std::vector<std::string>& argv, const std::optional<std::
   args.push_back(nullptr);
 
   // The output is opened here, not in the child, so that a file already empty is not truncated
-  // (see OpenWorkFile).
+  // (see EmptiedForWriting).
   int output = -1;
   if (outputFile) {
     // Not blocking on a pipe nobody reads.
     output = open(outputFile->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (output < 0) return 127;
     struct stat st {};
-    if (fstat(output, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size != 0 && ftruncate(output, 0) != 0) ||
-        fcntl(output, F_SETFL, fcntl(output, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (fstat(output, &st) != 0 || !EmptiedForWriting(output, st)) {
       close(output);
       return 127;
     }
